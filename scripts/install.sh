@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Calendrino needs to build, run and test.
+# Idempotent and quiet when everything is there. As root it runs apt-get;
+# otherwise it prints the exact command to run.
+set -euo pipefail
+
+paquets=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libqt6sql6-ibase
+    libfbclient2 firebird3.0-server-core firebird3.0-utils
+    faketime
+)
+
+manquants=()
+for paquet in "${paquets[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
+        manquants+=("$paquet")
+    fi
+done
+
+[ ${#manquants[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${manquants[*]}" >&2
+    exit 1
+fi
+
+echo "Installing: ${manquants[*]}"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
