@@ -21,8 +21,7 @@ class ErreurChampIntrouvable : public ErreurBase
 public:
     explicit ErreurChampIntrouvable(const QString& colonne)
         : ErreurBase(QStringLiteral("Champ introuvable : %1").arg(colonne))
-    {
-    }
+    {}
 };
 
 } // namespace calendrino

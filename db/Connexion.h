@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace calendrino {
+
+// The program's one connection to the genealogy database and its one
+// transaction, which every list and statement shares (the window holds it as
+// IBConnection1 and SQLTransaction1). It owns a Qt connection of the QIBASE
+// driver under a name of its own, so that several can coexist, and removes
+// it when destroyed.
+//
+// The driver attaches in dialect 3 with UTF8 as the connection character
+// set; the server converts the database's ISO8859_1 texts, so they read as
+// the database holds them. User name and password come from
+// identifiantsConnexion().
+//
+// The transaction (concurrency, wait, read-write: Firebird's defaults) is
+// started by demarrerTransaction(), which the lists call before each
+// statement; it ends with a commit when the connection closes, and never
+// otherwise. Errors are thrown as ErreurBase with the driver's text.
+class Connexion : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Connexion(QObject* parent = nullptr);
+    ~Connexion() override;
+
+    // A file path opens the database with the embedded engine, "host:/path"
+    // reaches a server; the name goes to the client unchanged. Only while
+    // closed.
+    void definirNomBase(const QString& nom);
+    QString nomBase() const;
+
+    // Does nothing when already connected. On failure the connection stays
+    // closed and ErreurBase carries the driver's text.
+    void connecter();
+    // Closes every list and statement on this connection, commits the
+    // transaction and detaches. Does nothing when closed.
+    void deconnecter();
+    bool estConnectee() const;
+
+    // Starts the transaction when it is not active; does nothing otherwise.
+    void demarrerTransaction();
+    bool transactionActive() const { return m_transactionActive; }
+
+    // The Qt connection on which the lists prepare their statements.
+    QSqlDatabase base() const;
+
+Q_SIGNALS:
+    // Sent by deconnecter() before the transaction ends: whoever runs a
+    // statement on this connection releases it now.
+    void fermetureDemandee();
+
+private:
+    const QString m_nomConnexion;
+    bool m_transactionActive = false;
+};
+
+} // namespace calendrino

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Ligne.h"
+
+#include <QPointer>
+#include <QSqlQueryModel>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace calendrino {
+
+class Connexion;
+
+// One anniversary list (births, marriages or deaths), as a dataset on the
+// shared connection and transaction and as the read-only model its grid
+// shows. It owns its statement text, the two values bound by position
+// (0 the month, 1 the dossier; they survive closing and reopening), and,
+// while open, the running statement and a current row.
+//
+// Rows are fetched lazily as the model does (255 at a time): moving to the
+// next row, the positioning and the grid fetch more when they need it.
+// Closing the connection closes the list. Failures throw ErreurBase.
+class ListeAnniversaires : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    // The connection must outlive the list's use of it; once it is gone
+    // ouvrir() fails.
+    explicit ListeAnniversaires(Connexion& connexion, QObject* parent = nullptr);
+
+    // Only while closed.
+    void definirRequete(const QString& texte);
+    QString requete() const { return m_requete; }
+    // Position 0 or 1; takes effect at the next opening.
+    void lier(int position, qint32 valeur);
+
+    // Runs the statement in the connection's transaction (starting it when
+    // needed) and makes the first row current. Does nothing when open.
+    void ouvrir();
+    // Releases the statement; the transaction goes on. Does nothing when closed.
+    void fermer();
+    bool estOuverte() const { return m_ouverte; }
+    bool estVide() const { return rowCount() == 0; }
+
+    void premier();
+    // Moves to the next row, fetching more when needed; past the last row it
+    // stays on the last one and fin() becomes true.
+    void suivant();
+    // True when a move has run past the last row, or the list holds no row.
+    bool fin() const { return m_fin; }
+
+    // Index of the current row in the model, -1 when there is none.
+    int indexCourant() const { return m_courant; }
+    // Makes `index` current (a selection in the grid); an index out of the
+    // fetched rows is ignored.
+    void definirIndexCourant(int index);
+    // The current row; without one (closed or empty list) every read of it
+    // throws ErreurChampIntrouvable naming the column.
+    Ligne ligneCourante() const;
+
+    // From the first row, moves forward while the current row's JOUR (a null
+    // reads 0) is below `jourDuMois` and no move has run past the last row.
+    // An empty list is not moved.
+    void positionnerSur(int jourDuMois);
+
+Q_SIGNALS:
+    void indexCourantChange(int index);
+
+private:
+    void changerIndexCourant(int index);
+    bool avancer();
+
+    QPointer<Connexion> m_connexion;
+    QString m_requete;
+    std::array<std::optional<qint32>, 2> m_valeurs;
+    bool m_ouverte = false;
+    bool m_fin = true;
+    int m_courant = -1;
+};
+
+} // namespace calendrino

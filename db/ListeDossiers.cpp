@@ -1,0 +1,33 @@
+#include "ListeDossiers.h"
+
+#include "Connexion.h"
+#include "EntreeDossier.h"
+#include "ErreurBase.h"
+#include "Ligne.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+QStringList listerDossiers(Connexion& connexion)
+{
+    connexion.demarrerTransaction();
+    QSqlQuery requete(connexion.base());
+    requete.setForwardOnly(true);
+    if (!requete.exec(u"select CLE_DOSSIER,NOM_DOSSIER FROM DOSSIER ORDER BY CLE_DOSSIER"_s))
+        throw ErreurBase(requete.lastError().text());
+
+    QStringList entrees;
+    while (requete.next()) {
+        const Ligne ligne(requete.record());
+        entrees << entreeDossier(ligne.texte(u"CLE_DOSSIER"_s), ligne.texte(u"NOM_DOSSIER"_s));
+    }
+    if (requete.lastError().isValid())
+        throw ErreurBase(requete.lastError().text());
+    return entrees;
+}
+
+} // namespace calendrino

@@ -1,0 +1,61 @@
+#include "RequeteEnfants.h"
+
+#include "Connexion.h"
+#include "ErreurBase.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+QString RequeteEnfants::texte()
+{
+    return QStringList{
+        u"select i.nom||' '||coalesce(i.prenom,'') as NOM"_s,
+        u"         ,' ('||cast(i.annee_naissance as varchar(5))||')' as NAISSANCE"_s,
+        u"from individu i"_s,
+        u"where i.cle_pere=:cle_pere"_s,
+        u"   and i.cle_mere=:cle_mere"_s,
+        u"order by i.annee_naissance"_s,
+    }
+        .join(u"\r\n"_s);
+}
+
+RequeteEnfants::RequeteEnfants(Connexion& connexion, QObject* parent)
+    : QObject(parent), m_connexion(&connexion)
+{
+    connect(&connexion, &Connexion::fermetureDemandee, this, &RequeteEnfants::fermer);
+}
+
+void RequeteEnfants::fermer()
+{
+    m_requete.reset();
+}
+
+QList<Ligne> RequeteEnfants::executer(qint32 clePere, qint32 cleMere)
+{
+    fermer();
+    if (!m_connexion)
+        throw ErreurBase(u"Requête des enfants sans connexion"_s);
+    m_connexion->demarrerTransaction();
+
+    QSqlQuery& requete = m_requete.emplace(m_connexion->base());
+    requete.setForwardOnly(true);
+    if (!requete.prepare(texte()))
+        throw ErreurBase(requete.lastError().text());
+    requete.bindValue(0, clePere);
+    requete.bindValue(1, cleMere);
+    if (!requete.exec())
+        throw ErreurBase(requete.lastError().text());
+
+    QList<Ligne> enfants;
+    while (requete.next())
+        enfants << Ligne(requete.record());
+    if (requete.lastError().isValid())
+        throw ErreurBase(requete.lastError().text());
+    return enfants;
+}
+
+} // namespace calendrino

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace calendrino {
+
+// The statements of the three anniversary lists, assembled from their fixed
+// pieces, one piece per line and each line followed by CR LF. Each holds two
+// integer parameters bound by position: 0 the month, 1 the dossier key.
+
+// Births; the living-persons filter only for item index 0 of its selection
+// ("Seulement les vivants"), not for 1 nor for -1 (nothing selected).
+QString requeteNaissances(int indexSelection);
+
+// Marriages; the living-couples filter likewise only for item index 0.
+QString requeteMariages(int indexSelection);
+
+// Deaths; only the deaths of years after `anneeSeuil` when it is above 0.
+QString requeteDeces(int anneeSeuil);
+
+// The threshold year for a deaths limit of `limite` years: the current year
+// minus the limit when the limit is above 0, else 0 (no limit).
+int anneeSeuilDeces(int anneeCourante, int limite);
+
+} // namespace calendrino
