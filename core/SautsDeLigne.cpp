@@ -1,0 +1,14 @@
+#include "SautsDeLigne.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+QString sautsDeLigneAffichables(QString texte)
+{
+    texte.replace(u"\r\n"_s, u"\n"_s);
+    texte.replace(u'\r', u'\n');
+    return texte;
+}
+
+} // namespace calendrino
