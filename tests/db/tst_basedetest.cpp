@@ -26,7 +26,8 @@ void TestBaseDeTest::unionsDUnePersonne_data()
     QTest::addColumn<int>("personne");
     QTest::addColumn<QStringList>("conjoints");
 
-    QTest::newRow("mari de deux unions") << 1 << QStringList{u"LEFÈVRE Hélène 1980"_qs, u"GARÇON Zoé -"_qs};
+    QTest::newRow("mari de deux unions")
+        << 1 << QStringList{u"LEFÈVRE Hélène 1980"_qs, u"GARÇON Zoé -"_qs};
     QTest::newRow("épouse") << 2 << QStringList{u"MARTIN Jean 1980"_qs};
     QTest::newRow("sans union") << 42 << QStringList{};
 }
@@ -42,20 +43,22 @@ void TestBaseDeTest::unionsDUnePersonne()
 
     QStringList lus;
     {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("t"));
+        QSqlDatabase base =
+            QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("t"));
         base.setDatabaseName(fichier);
         base.setUserName(QStringLiteral("SYSDBA"));
         base.setPassword(QStringLiteral("masterkey"));
         QVERIFY2(base.open(), qPrintable(base.lastError().text()));
         QSqlQuery requete(base);
-        QVERIFY(requete.prepare(QStringLiteral(
-            "select nom, prenom, annee_mariage from proc_trouve_unions(0, ?) order by annee_mariage desc")));
+        QVERIFY(requete.prepare(
+            QStringLiteral("select nom, prenom, annee_mariage from proc_trouve_unions(0, ?) order "
+                           "by annee_mariage desc")));
         requete.addBindValue(personne);
         QVERIFY2(requete.exec(), qPrintable(requete.lastError().text()));
         while (requete.next()) {
             const QVariant annee = requete.value(2);
-            lus << requete.value(0).toString() + u' ' + requete.value(1).toString() + u' '
-                       + (annee.isNull() ? QStringLiteral("-") : annee.toString());
+            lus << requete.value(0).toString() + u' ' + requete.value(1).toString() + u' ' +
+                       (annee.isNull() ? QStringLiteral("-") : annee.toString());
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("t"));

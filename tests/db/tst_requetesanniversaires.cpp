@@ -48,14 +48,14 @@ void TestRequetesAnniversaires::texte_data()
     QTest::addColumn<QString>("attendu");
 
     const QString naissancesTous = lignes({naissances, naissancesFin});
-    QTest::newRow("naissances, vivants") << requeteNaissances(0)
-                                         << lignes({naissances, naissancesVivants, naissancesFin});
+    QTest::newRow("naissances, vivants")
+        << requeteNaissances(0) << lignes({naissances, naissancesVivants, naissancesFin});
     QTest::newRow("naissances, tous") << requeteNaissances(1) << naissancesTous;
     QTest::newRow("naissances, rien de choisi") << requeteNaissances(-1) << naissancesTous;
 
     const QString mariagesTous = lignes({mariages, mariagesFin});
-    QTest::newRow("mariages, vivants") << requeteMariages(0)
-                                       << lignes({mariages, mariagesVivants, mariagesFin});
+    QTest::newRow("mariages, vivants")
+        << requeteMariages(0) << lignes({mariages, mariagesVivants, mariagesFin});
     QTest::newRow("mariages, tous") << requeteMariages(1) << mariagesTous;
     QTest::newRow("mariages, rien de choisi") << requeteMariages(-1) << mariagesTous;
 
