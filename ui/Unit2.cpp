@@ -1,0 +1,82 @@
+#include "Unit2.h"
+
+#include "SautsDeLigne.h"
+#include "ui_Unit2.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer)
+{
+    fenetre.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    QFont police(u"Tahoma"_s);
+    police.setPixelSize(11);
+    fenetre.setFont(police);
+    QPalette blanc = fenetre.palette();
+    blanc.setColor(QPalette::Window, Qt::white);
+    blanc.setColor(QPalette::Base, Qt::white);
+    fenetre.setPalette(blanc);
+    fenetre.setAutoFillBackground(true);
+
+    fermer.setIcon(fenetre.style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fermer.setFocus();
+}
+
+TFormNaissance::TFormNaissance(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormNaissance>())
+{
+    ui->setupUi(this);
+    preparerFenetreDetail(*this, *ui->BitBtnFermer);
+    connect(ui->BitBtnFermer, &QPushButton::clicked, this, &TFormNaissance::BitBtnFermerClick);
+}
+
+TFormNaissance::~TFormNaissance() = default;
+
+void TFormNaissance::Afficher(const QString& Titre, const QString& Texte)
+{
+    setWindowTitle(Titre);
+    m_texte = Texte;
+    ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+}
+
+void TFormNaissance::BitBtnFermerClick()
+{
+    close();
+}
+
+void montrerParExec(QDialog& fenetre)
+{
+    fenetre.exec();
+}
+
+namespace {
+
+void montrer(QWidget* fenetrePrincipale, const DetailPersonne& detail,
+             const MontrerModal& montrerModal)
+{
+    const auto fenetre = std::make_unique<TFormNaissance>(fenetrePrincipale);
+    fenetre->Afficher(detail.titre, detail.corps);
+    montrerModal(*fenetre);
+}
+
+} // namespace
+
+void ouvrirDetailNaissance(QWidget* fenetrePrincipale, const Ligne& naissance,
+                           const MontrerModal& montrerModal)
+{
+    montrer(fenetrePrincipale, composerNaissance(naissance), montrerModal);
+}
+
+void ouvrirDetailDeces(QWidget* fenetrePrincipale, const Ligne& deces,
+                       const MontrerModal& montrerModal)
+{
+    montrer(fenetrePrincipale, composerDeces(deces), montrerModal);
+}
+
+} // namespace calendrino

@@ -1,0 +1,40 @@
+#include "Unit3.h"
+
+#include "SautsDeLigne.h"
+#include "TitreMariage.h"
+#include "ui_Unit3.h"
+
+namespace calendrino {
+
+TFormMariage::TFormMariage(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormMariage>())
+{
+    ui->setupUi(this);
+    preparerFenetreDetail(*this, *ui->BitBtnFermer);
+    connect(ui->BitBtnFermer, &QPushButton::clicked, this, &TFormMariage::BitBtnFermerClick);
+}
+
+TFormMariage::~TFormMariage() = default;
+
+void TFormMariage::Afficher(qint32 Ans, qint32 AvecNoces, const QString& Texte)
+{
+    setWindowTitle(TitreMariage(Ans, AvecNoces));
+    m_texte = Texte;
+    ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+}
+
+void TFormMariage::BitBtnFermerClick()
+{
+    close();
+}
+
+void ouvrirDetailMariage(QWidget* fenetrePrincipale, const Ligne& mariage,
+                         const EnfantsDuCouple& enfants, const MontrerModal& montrer)
+{
+    const DetailMariage detail = composerMariage(mariage, enfants);
+    const auto fenetre = std::make_unique<TFormMariage>(fenetrePrincipale);
+    fenetre->Afficher(detail.ans, detail.avecNoces, detail.corps);
+    montrer(*fenetre);
+}
+
+} // namespace calendrino
