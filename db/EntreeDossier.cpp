@@ -40,8 +40,10 @@ QString entreeDossier(const QString& cle, const QString& nom)
 
 DossierLu lireEntreeDossier(const QString& entree)
 {
+    // Only a key longer than its two characters is followed by the separator
+    // this late; the entries of keys 1 to 99 are read by position.
     const qsizetype finCleLongue = entree.indexOf(separateur, largeurCle + 1);
-    if (finCleLongue > largeurCle && queDesChiffres(QStringView(entree).left(finCleLongue)))
+    if (finCleLongue >= 0 && queDesChiffres(QStringView(entree).left(finCleLongue)))
         return {entree.left(finCleLongue),
                 entree.mid(finCleLongue + separateur.size(), longueurNomMax)};
 

@@ -1,6 +1,7 @@
 #include "BaseDeTest.h"
 #include "Connexion.h"
 #include "ErreurBase.h"
+#include "Identifiants.h"
 #include "ListeAnniversaires.h"
 #include "ListeDossiers.h"
 #include "RequeteEnfants.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void initTestCase();
     void connexionImpossible_data();
     void connexionImpossible();
+    void identifiants_data();
+    void identifiants();
     void utilisateur_data();
     void utilisateur();
     void dialecteEtJeuDeCaracteres();
@@ -129,6 +132,36 @@ void TestConnexion::connexionImpossible()
     QVERIFY(!message.contains(motDePasse));
     QVERIFY(!connexion.estConnectee());
     QCOMPARE(connexion.nomBase(), nomBase);
+}
+
+void TestConnexion::identifiants_data()
+{
+    QTest::addColumn<std::optional<QString>>("iscUser");
+    QTest::addColumn<std::optional<QString>>("iscPassword");
+    QTest::addColumn<QString>("utilisateur");
+    QTest::addColumn<QString>("motDePasse");
+
+    const std::optional<QString> absente;
+    QTest::newRow("par défaut") << absente << absente << u"SYSDBA"_s << u"plumewood"_s;
+    QTest::newRow("variables vides")
+        << std::optional(QString()) << std::optional(QString()) << u"SYSDBA"_s << u"plumewood"_s;
+    QTest::newRow("variables du client")
+        << std::optional(u"marie"_s) << std::optional(u"clé secrète"_s) << u"marie"_s
+        << u"clé secrète"_s;
+}
+
+void TestConnexion::identifiants()
+{
+    QFETCH(std::optional<QString>, iscUser);
+    QFETCH(std::optional<QString>, iscPassword);
+    QFETCH(QString, utilisateur);
+    QFETCH(QString, motDePasse);
+
+    const VariableTemporaire variableUtilisateur("ISC_USER", iscUser);
+    const VariableTemporaire variableMotDePasse("ISC_PASSWORD", iscPassword);
+    const Identifiants lus = identifiantsConnexion();
+    QCOMPARE(lus.utilisateur, utilisateur);
+    QCOMPARE(lus.motDePasse, motDePasse);
 }
 
 void TestConnexion::utilisateur_data()
