@@ -1,0 +1,134 @@
+#include "ParametresRegistre.h"
+
+#include "CleOuverte.h"
+#include "EntierStrict.h"
+#include "ErreurRegistre.h"
+
+#include <array>
+
+namespace calendrino {
+
+namespace {
+
+constexpr std::string_view cleCalendrino = "Software\\Calendrino";
+constexpr std::string_view cleHoteChemin = "Software\\Genovera\\Path";
+constexpr std::string_view cleHoteDernier = "Software\\Genovera\\Last";
+
+constexpr std::array<std::string_view, 3> nomsFiltres{"NaissanceTous", "MariagesTous",
+                                                      "DecesDepuis"};
+
+// An absent value, and any value of a key that is not open, give the empty text.
+std::string lireTexte(const CleOuverte& cle, std::string_view nom)
+{
+    const std::optional<ValeurLue> valeur = cle.lire(nom);
+    if (!valeur)
+        return {};
+    if (valeur->type != TypeValeur::Texte)
+        throw ErreurTypeRegistre(nom, valeur->type);
+    return valeur->texte;
+}
+
+struct Filtres
+{
+    std::int32_t naissance;
+    std::int32_t mariages;
+    std::int32_t deces;
+};
+
+std::optional<std::int32_t> lireSelection(const CleOuverte& cle, std::string_view nom)
+{
+    const std::optional<std::int32_t> valeur = entierStrict(lireTexte(cle, nom));
+    if (valeur && *valeur >= -1 && *valeur <= 1)
+        return valeur;
+    return std::nullopt;
+}
+
+// The three numbers as one unit: nullopt as soon as one of them cannot be loaded.
+std::optional<Filtres> lireFiltres(const CleOuverte& cle)
+{
+    try {
+        const auto naissance = lireSelection(cle, nomsFiltres[0]);
+        if (!naissance)
+            return std::nullopt;
+        const auto mariages = lireSelection(cle, nomsFiltres[1]);
+        if (!mariages)
+            return std::nullopt;
+        const auto deces = entierStrict(lireTexte(cle, nomsFiltres[2]));
+        if (!deces)
+            return std::nullopt;
+        return Filtres{*naissance, *mariages, *deces};
+    } catch (const ErreurLectureRegistre&) {
+        return std::nullopt;
+    }
+}
+
+void ecrireFiltresParDefaut(const CleOuverte& cle)
+{
+    for (const std::string_view nom : nomsFiltres)
+        cle.ecrireTexte(nom, "0");
+}
+
+std::string lireValeurHote(Registre& registre, std::string_view chemin, std::string_view nom)
+{
+    const CleOuverte cle(registre, registre.ouvrirCle(chemin));
+    return lireTexte(cle, nom);
+}
+
+} // namespace
+
+Parametres ParametresRegistre::ChargerParametres() const
+{
+    const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
+    Parametres parametres;
+    parametres.NomBase = lireTexte(cle, "NomBase");
+    parametres.NumDossier = lireTexte(cle, "NumDossier");
+    parametres.NomDossier = lireTexte(cle, "NomDossier");
+    if (const std::optional<Filtres> filtres = lireFiltres(cle)) {
+        parametres.NaissanceTous = filtres->naissance;
+        parametres.MariagesTous = filtres->mariages;
+        parametres.DecesDepuis = filtres->deces;
+    } else {
+        ecrireFiltresParDefaut(cle);
+    }
+    return parametres;
+}
+
+void ParametresRegistre::EnregistrerParametres(const Parametres& parametres) const
+{
+    const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
+    cle.ecrireTexte("NomBase", parametres.NomBase);
+    cle.ecrireTexte("NumDossier", parametres.NumDossier);
+    cle.ecrireTexte("NomDossier", parametres.NomDossier);
+    cle.ecrireTexte("NaissanceTous", std::to_string(parametres.NaissanceTous));
+    cle.ecrireTexte("MariagesTous", std::to_string(parametres.MariagesTous));
+    cle.ecrireTexte("DecesDepuis", std::to_string(parametres.DecesDepuis));
+}
+
+void ParametresRegistre::EcrireFiltresParDefaut() const
+{
+    const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
+    ecrireFiltresParDefaut(cle);
+}
+
+RepliHote ParametresRegistre::LireRepliHote() const
+{
+    try {
+        RepliHote repli;
+        repli.chemin = lireValeurHote(m_registre, cleHoteChemin, "PathFileNameBdd");
+        repli.cleDossier = lireValeurHote(m_registre, cleHoteDernier, "LastNumDossier");
+        return repli;
+    } catch (const ErreurLectureRegistre&) {
+        return RepliHote{{}, "1"};
+    }
+}
+
+void ParametresRegistre::EcrireRepliHote(const std::string& chemin,
+                                         const std::string& cleDossier) const
+{
+    const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
+    cle.ecrireTexte("NomBase", chemin);
+    cle.ecrireTexte("NumDossier", cleDossier);
+    ecrireFiltresParDefaut(cle);
+}
+
+} // namespace calendrino

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Registre.h"
+
+#include <cstdint>
+#include <string>
+
+namespace calendrino {
+
+// The program's six settings, as stored under "Software\Calendrino". Texts are UTF-8.
+struct Parametres
+{
+    std::string NomBase;
+    std::string NumDossier;
+    std::string NomDossier;
+    std::int32_t NaissanceTous = 0;
+    std::int32_t MariagesTous = 0;
+    std::int32_t DecesDepuis = 0;
+
+    bool operator==(const Parametres&) const = default;
+};
+
+// What the host genealogy program recorded: its database path and the key of
+// its last dossier.
+struct RepliHote
+{
+    std::string chemin;
+    std::string cleDossier;
+
+    bool operator==(const RepliHote&) const = default;
+};
+
+// The settings store: the program's settings as string values of the current
+// user's key "Software\Calendrino", and the host program's own keys, read
+// only. It keeps nothing between calls: each opens the key it needs and
+// closes it before returning, also when it fails. Failures are ErreurRegistre
+// exceptions naming the value.
+class ParametresRegistre
+{
+public:
+    explicit ParametresRegistre(Registre& registre) : m_registre(registre) {}
+
+    // Reads the six values, creating the key when absent. When one of the
+    // three numbers is absent, no integer, outside -1..1 for the two
+    // selections, or not a string, all three load as 0 and are stored as "0".
+    // Throws ErreurTypeRegistre when one of the three texts is not a string.
+    Parametres ChargerParametres() const;
+    // Writes the six values in their declaration order, stopping at the first
+    // that fails.
+    void EnregistrerParametres(const Parametres& parametres) const;
+    // Writes "0" to NaissanceTous, MariagesTous and DecesDepuis, in that order.
+    void EcrireFiltresParDefaut() const;
+    // The host program's path and last dossier key; an absent key or value
+    // gives the empty text. When one of them is not a string: the empty path
+    // and the dossier "1".
+    RepliHote LireRepliHote() const;
+    // Stores the path as NomBase and the key as NumDossier, then the three
+    // zeros of EcrireFiltresParDefaut. NomDossier is left as it is.
+    void EcrireRepliHote(const std::string& chemin, const std::string& cleDossier) const;
+
+private:
+    Registre& m_registre;
+};
+
+} // namespace calendrino

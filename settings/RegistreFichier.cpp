@@ -1,0 +1,171 @@
+#include "RegistreFichier.h"
+
+#include "ErreurRegistre.h"
+#include "ErreurSysteme.h"
+#include "FichierAtomique.h"
+#include "FormatReg.h"
+#include "Ruche.h"
+#include "Utf8.h"
+#include "VerrouFichier.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace calendrino {
+
+namespace {
+
+std::filesystem::path avecSuffixe(const std::filesystem::path& fichier, std::string_view suffixe)
+{
+    std::filesystem::path resultat = fichier;
+    resultat += suffixe;
+    return resultat;
+}
+
+// Why a value cannot be written as given; nullopt when it can.
+std::optional<std::string> defautEcriture(std::string_view nom, std::string_view texte)
+{
+    if (!utf8::estValide(nom) ||
+        nom.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return "nom de valeur qui n'est pas une ligne de texte UTF-8";
+    if (!utf8::estValide(texte))
+        return "texte qui n'est pas de l'UTF-8 valide";
+    // A registry string ends at its first null: what follows would be lost.
+    if (texte.find('\0') != std::string_view::npos)
+        return "texte contenant un caractère nul";
+    return std::nullopt;
+}
+
+std::filesystem::path dossierPersonnel()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* utilisateur = ::getpwuid(::getuid()); utilisateur && utilisateur->pw_dir)
+        return utilisateur->pw_dir;
+    throw ErreurRegistre(
+        "Impossible de situer le fichier de registre : dossier personnel introuvable");
+}
+
+} // namespace
+
+RegistreFichier::RegistreFichier(std::filesystem::path fichier)
+    : m_fichier(std::move(fichier)), m_verrou(avecSuffixe(m_fichier, ".verrou")),
+      m_nouveau(avecSuffixe(m_fichier, ".nouveau"))
+{}
+
+Ruche RegistreFichier::lireRuche() const
+{
+    std::optional<std::string> contenu;
+    try {
+        contenu = lireFichier(m_fichier);
+    } catch (const ErreurSysteme& e) {
+        throw ErreurFichierRegistre(m_fichier, e.what());
+    }
+    if (!contenu)
+        return Ruche{};
+    try {
+        return lireFormatReg(*contenu);
+    } catch (const ErreurFormatReg& e) {
+        throw ErreurFichierRegistre(m_fichier, e.ligne(), e.raison());
+    }
+}
+
+Ruche RegistreFichier::lireSousVerrou() const
+{
+    const VerrouFichier verrou = VerrouFichier::pourLecture(m_verrou);
+    return lireRuche();
+}
+
+void RegistreFichier::modifier(const std::function<void(Ruche&)>& changement) const
+{
+    const VerrouFichier verrou = VerrouFichier::pourEcriture(m_verrou);
+    Ruche ruche = lireRuche();
+    const std::string avant = ecrireFormatReg(ruche);
+    changement(ruche);
+    const std::string apres = ecrireFormatReg(ruche);
+    if (apres == avant)
+        return;
+    exigerModifiable(m_fichier);
+    remplacerFichier(m_fichier, m_nouveau, apres);
+}
+
+Poignee RegistreFichier::ouvrir(std::string_view chemin, bool ecriture)
+{
+    const auto poignee = static_cast<Poignee>(++m_derniereCle);
+    m_cles.emplace(poignee, CleOuverteFichier{std::string(chemin), ecriture});
+    return poignee;
+}
+
+Ouverture RegistreFichier::creerCle(std::string_view chemin)
+{
+    if (std::optional<std::string> defaut = defautCheminCle(chemin))
+        return Ouverture{std::nullopt, std::move(*defaut)};
+    if (!lireSousVerrou().cleExiste(chemin)) {
+        try {
+            modifier([&](Ruche& ruche) {
+                if (!ruche.cleExiste(chemin))
+                    ruche.ajouterCle(chemin);
+            });
+        } catch (const ErreurSysteme& e) {
+            return Ouverture{std::nullopt, e.what()};
+        }
+    }
+    return Ouverture{ouvrir(chemin, true), {}};
+}
+
+Ouverture RegistreFichier::ouvrirCle(std::string_view chemin)
+{
+    if (std::optional<std::string> defaut = defautCheminCle(chemin))
+        return Ouverture{std::nullopt, std::move(*defaut)};
+    if (!lireSousVerrou().cleExiste(chemin))
+        return Ouverture{std::nullopt, "clé absente"};
+    return Ouverture{ouvrir(chemin, false), {}};
+}
+
+std::optional<ValeurLue> RegistreFichier::lireValeur(Poignee cle, std::string_view nom)
+{
+    const auto ouverte = m_cles.find(cle);
+    if (ouverte == m_cles.end())
+        throw ErreurLectureRegistre(nom, "clé non ouverte");
+    const Ruche ruche = lireSousVerrou();
+    const ValeurStockee* valeur = ruche.valeur(ouverte->second.chemin, nom);
+    if (!valeur)
+        return std::nullopt;
+    return ValeurLue{valeur->type, valeur->texte};
+}
+
+void RegistreFichier::ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte)
+{
+    const auto ouverte = m_cles.find(cle);
+    if (ouverte == m_cles.end())
+        throw ErreurEcritureRegistre(nom, "clé non ouverte");
+    if (!ouverte->second.ecriture)
+        throw ErreurEcritureRegistre(nom, "clé ouverte en lecture seule");
+    if (const std::optional<std::string> defaut = defautEcriture(nom, texte))
+        throw ErreurEcritureRegistre(nom, *defaut);
+    try {
+        modifier([&](Ruche& ruche) { ruche.ecrireTexte(ouverte->second.chemin, nom, texte); });
+    } catch (const ErreurSysteme& e) {
+        throw ErreurEcritureRegistre(nom, e.what());
+    }
+}
+
+void RegistreFichier::fermerCle(Poignee cle) noexcept
+{
+    m_cles.erase(cle);
+}
+
+std::filesystem::path cheminRegistreParDefaut()
+{
+    if (const char* fichier = std::getenv("CALENDRINO_REGISTRE"); fichier && *fichier)
+        return fichier;
+    std::filesystem::path configuration;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        configuration = xdg;
+    else
+        configuration = dossierPersonnel() / ".config";
+    return configuration / "calendrino" / "registre.reg";
+}
+
+} // namespace calendrino

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Registre.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+namespace calendrino {
+
+struct Ruche;
+
+// The current user's registry kept in one file, in the text format of a
+// Windows registry export (FormatReg.h), for systems without a registry.
+// Each operation reads the file anew under an exclusive lock held on
+// "<file>.verrou", so that two running copies never undo each other's
+// writes; each write replaces the file whole (through "<file>.nouveau"), so
+// that a crash never leaves half of it. The folder and the file are created
+// at the first write, for their owner only. A file that cannot be read or
+// parsed is an ErreurFichierRegistre and is never rewritten.
+//
+// An instance is used by one thread at a time.
+class RegistreFichier : public Registre
+{
+public:
+    explicit RegistreFichier(std::filesystem::path fichier);
+
+    Ouverture creerCle(std::string_view chemin) override;
+    Ouverture ouvrirCle(std::string_view chemin) override;
+    std::optional<ValeurLue> lireValeur(Poignee cle, std::string_view nom) override;
+    void ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte) override;
+    void fermerCle(Poignee cle) noexcept override;
+
+private:
+    struct CleOuverteFichier
+    {
+        std::string chemin;
+        bool ecriture;
+    };
+
+    Ruche lireRuche() const;
+    Ruche lireSousVerrou() const;
+    // Applies `changement` to the file under the lock and writes the result
+    // when it differs. Throws ErreurSysteme when it cannot be written.
+    void modifier(const std::function<void(Ruche&)>& changement) const;
+    Poignee ouvrir(std::string_view chemin, bool ecriture);
+
+    const std::filesystem::path m_fichier;
+    const std::filesystem::path m_verrou;
+    const std::filesystem::path m_nouveau;
+    std::map<Poignee, CleOuverteFichier> m_cles;
+    std::uintptr_t m_derniereCle = 0;
+};
+
+// Where the registry file is: $CALENDRINO_REGISTRE, else
+// $XDG_CONFIG_HOME/calendrino/registre.reg, else
+// ~/.config/calendrino/registre.reg. As the XDG rules say, an XDG_CONFIG_HOME
+// that is empty or not an absolute path is ignored. Throws ErreurRegistre
+// when there is no home folder to be found.
+std::filesystem::path cheminRegistreParDefaut();
+
+} // namespace calendrino

@@ -1,0 +1,10 @@
+#include "RegistreWindows.h"
+
+namespace calendrino {
+
+std::unique_ptr<Registre> registreUtilisateur()
+{
+    return std::make_unique<RegistreWindows>();
+}
+
+} // namespace calendrino
