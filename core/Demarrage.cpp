@@ -5,6 +5,7 @@
 #include "ParametresRegistre.h"
 
 #include <exception>
+#include <optional>
 
 namespace calendrino {
 
@@ -54,14 +55,13 @@ bool boucleConnexion(Connexion& connexion, const QString& nomBase, qint32 delaiA
     return connexion.estConnectee();
 }
 
-bool repliHote(Connexion& connexion, const ParametresRegistre& parametres, QString& cheminBase,
-               QString& cleDossier)
+bool repliHote(Connexion& connexion, const ParametresRegistre& parametres, const RepliLu& lu)
 {
     const RepliHote hote = parametres.LireRepliHote();
-    cheminBase = QString::fromStdString(hote.chemin);
-    cleDossier = QString::fromStdString(hote.cleDossier);
-    parametres.EcrireRepliHote(cheminBase.toStdString(), cleDossier.toStdString());
-    return tenterConnexion(connexion, cheminBase);
+    const QString chemin = QString::fromStdString(hote.chemin);
+    lu(chemin, QString::fromStdString(hote.cleDossier));
+    parametres.EcrireRepliHote(hote.chemin, hote.cleDossier);
+    return tenterConnexion(connexion, chemin);
 }
 
 qint32 numeroDossier(QString& cleDossier)

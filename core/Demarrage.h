@@ -25,12 +25,15 @@ qint32 delaiAttenteDepuis(const QStringList& arguments);
 bool boucleConnexion(Connexion& connexion, const QString& nomBase, qint32 delaiAttente,
                      qint32& tentative, const Attente& attendre);
 
+// What the host program recorded, handed over as soon as it is read: its
+// database path and its last dossier key.
+using RepliLu = std::function<void(const QString& cheminBase, const QString& cleDossier)>;
+
 // The fallback on the host program's keys when the program's own database
-// path does not open: reads them into `cheminBase` and `cleDossier`, stores
-// them as the program's settings, and connects once, without waiting.
+// path does not open: reads them (handing them to `lu`), stores them as the
+// program's settings, and connects once to that path, without waiting.
 // Returns whether the connection is open. Settings failures go to the caller.
-bool repliHote(Connexion& connexion, const ParametresRegistre& parametres, QString& cheminBase,
-               QString& cleDossier);
+bool repliHote(Connexion& connexion, const ParametresRegistre& parametres, const RepliLu& lu);
 
 // The dossier number of a stored key; a key that is no integer gives 1, and
 // `cleDossier` then becomes "1".

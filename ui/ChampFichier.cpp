@@ -1,0 +1,37 @@
+#include "ChampFichier.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kLargeurBouton = 23;
+
+} // namespace
+
+ChampFichier::ChampFichier(QWidget* parent)
+    : QWidget(parent), m_edition(new QLineEdit(this)), m_bouton(new QToolButton(this))
+{
+    m_edition->setObjectName(QStringLiteral("edition"));
+    m_bouton->setObjectName(QStringLiteral("parcourir"));
+    m_bouton->setText(QStringLiteral("…"));
+    m_bouton->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(m_edition);
+    connect(m_bouton, &QToolButton::clicked, this, &ChampFichier::parcourirDemande);
+}
+
+QString ChampFichier::text() const
+{
+    return m_edition->text();
+}
+
+void ChampFichier::setText(const QString& texte)
+{
+    m_edition->setText(texte);
+}
+
+void ChampFichier::resizeEvent(QResizeEvent*)
+{
+    m_edition->setGeometry(0, 0, width() - kLargeurBouton, height());
+    m_bouton->setGeometry(width() - kLargeurBouton, 0, kLargeurBouton, height());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ModeleGrille.h"
+
+#include <QTableView>
+
+// The read-only grid of one anniversary list. Its selection and the list's
+// current row follow each other; the current row stays highlighted when the
+// grid has no focus, so the rows chosen at start-up show in all grids at once.
+class GrilleAnniversaires : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit GrilleAnniversaires(QWidget* parent = nullptr);
+
+    void afficher(calendrino::ListeAnniversaires& liste, QList<ColonneGrille> colonnes);
+
+private:
+    void suivreLigneCourante();
+
+    calendrino::ListeAnniversaires* m_liste = nullptr;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QFont>
+
+// Tahoma at a height of 11 pixels where it is installed, the toolkit's
+// fallback family otherwise.
+QFont policeTahoma(bool gras);

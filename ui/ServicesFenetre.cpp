@@ -1,0 +1,41 @@
+#include "ServicesFenetre.h"
+
+#include "Registre.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+
+namespace {
+
+void boite(QWidget* parent, QMessageBox::Icon icone, const QString& texte)
+{
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), texte, QMessageBox::Ok, parent);
+    boite.exec();
+}
+
+} // namespace
+
+ServicesFenetre ServicesFenetre::systeme()
+{
+    ServicesFenetre services;
+    services.maintenant = [] { return QDateTime::currentDateTime(); };
+    services.attendre = [](int millisecondes) { QThread::msleep(static_cast<unsigned long>(millisecondes)); };
+    services.message = [](QWidget* parent, const QString& texte) {
+        boite(parent, QMessageBox::NoIcon, texte);
+    };
+    services.erreur = [](QWidget* parent, const QString& texte) {
+        boite(parent, QMessageBox::Critical, texte);
+    };
+    services.choisirBase = [](QWidget* parent, const QString& actuel) {
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Base de données"), QFileInfo(actuel).absolutePath(),
+            QStringLiteral("Bases Firebird (*.fdb *.gdb);;Tous les fichiers (*)"));
+    };
+    services.montrerModal = [](QDialog& fenetre) { fenetre.exec(); };
+    services.registre = [] { return calendrino::registreUtilisateur(); };
+    return services;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Demarrage.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+namespace calendrino {
+class Registre;
+}
+
+// What the main window needs of the world and a test must be able to
+// replace: the clock, the start-up wait, the message boxes, the file dialog,
+// the modal display of the detail windows and the registry.
+struct ServicesFenetre
+{
+    std::function<QDateTime()> maintenant;
+    calendrino::Attente attendre;
+    // A message of the program's own: a modal box with its text and OK.
+    std::function<void(QWidget* parent, const QString& texte)> message;
+    // The standard report of a failure that nothing else handles.
+    std::function<void(QWidget* parent, const QString& texte)> erreur;
+    // The path of the database file the user chose; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& actuel)> choisirBase;
+    std::function<void(QDialog& fenetre)> montrerModal;
+    std::function<std::unique_ptr<calendrino::Registre>()> registre;
+
+    // The real ones: system clock, blocking sleep, message boxes, the
+    // open-file dialog, QDialog::exec and the current user's registry.
+    static ServicesFenetre systeme();
+};

@@ -1,0 +1,324 @@
+#include "Unit1.h"
+
+#include "ui_Unit1.h"
+
+#include "APropos.h"
+#include "EntierStrict.h"
+#include "EntreeDossier.h"
+#include "Garde.h"
+#include "ListeDossiers.h"
+#include "ParametresRegistre.h"
+#include "Polices.h"
+#include "Registre.h"
+#include "RequetesAnniversaires.h"
+#include "SautsDeLigne.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScreen>
+#include <QSignalBlocker>
+
+using namespace calendrino;
+
+namespace {
+
+const QString kInvite = QStringLiteral("Sélectionnez ou saisissez ici votre base de données");
+const QString kErreurBase = QStringLiteral("Erreur BASE : Impossible de se connecter cette base");
+const QString kLimiteInvalide = QStringLiteral("Valeur pour sélection décédés invalide");
+
+constexpr int kLimiteDecesMaximum = 1000;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+constexpr Qt::Alignment kGauche = Qt::AlignLeft | Qt::AlignVCenter;
+
+QList<ColonneGrille> colonnesNaissances()
+{
+    return {
+        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kCentre, kCentre},
+        {QStringLiteral("Nom"), QStringLiteral("NOM"), 115, kGauche, kGauche},
+        {QStringLiteral("Prénom"), QStringLiteral("PRENOM"), 125, kGauche, kGauche},
+        {QStringLiteral("Naissance"), QStringLiteral("ANNEE"), 63, kCentre, kCentre},
+        {QStringLiteral("Age"), QStringLiteral("AGE"), 34, kCentre, kCentre},
+    };
+}
+
+QList<ColonneGrille> colonnesMariages()
+{
+    return {
+        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kGauche, kCentre},
+        {QStringLiteral("Mari"), QStringLiteral("MARI"), 144, kGauche, kGauche},
+        {QStringLiteral("Femme"), QStringLiteral("FEMME"), 144, kGauche, kGauche},
+        {QStringLiteral("Mariage"), QStringLiteral("ANNEE"), 50, kCentre, kCentre},
+    };
+}
+
+QList<ColonneGrille> colonnesDeces()
+{
+    return {
+        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kCentre, kCentre},
+        {QStringLiteral("Nom"), QStringLiteral("NOM"), 125, kGauche, kGauche},
+        {QStringLiteral("Prénom"), QStringLiteral("PRENOM"), 125, kGauche, kGauche},
+        {QStringLiteral("Décès"), QStringLiteral("ANNEE"), 46, kCentre, kCentre},
+        {QStringLiteral("Agé(e)"), QStringLiteral("AGE"), 42, kCentre, kGauche},
+    };
+}
+
+QString texte(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+} // namespace
+
+TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent)
+    : QWidget(parent),
+      SQLQueryDeces(IBConnection1),
+      SQLQueryMariages(IBConnection1),
+      SQLQueryNaissances(IBConnection1),
+      SQLQueryEnfants(IBConnection1),
+      ui(std::make_unique<Ui::TFMain>()),
+      m_services(std::move(services)),
+      m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    QPalette fondBlanc = ui->Cejour->palette();
+    fondBlanc.setColor(QPalette::Window, Qt::white);
+    ui->Cejour->setPalette(fondBlanc);
+    ui->PageControl1->setFont(policeTahoma(true));
+    for (QWidget* normal : std::initializer_list<QWidget*>{
+             ui->LabelVersion, ui->FileNameBase, ui->BoutonBase, ui->ComboBoxDossier, ui->GroupBox1,
+             ui->BoutonAnnuler, ui->BoutonEnregistrer, ui->ParamNaissances, ui->ParamMariages})
+        normal->setFont(policeTahoma(false));
+    ui->ComboBoxMois->setCompleter(nullptr);
+    ui->ComboBoxDossier->setCompleter(nullptr);
+    const QStringList selection{QStringLiteral("Seulement les vivants"),
+                                QStringLiteral("Tous les individus")};
+    ui->ParamNaissances->definirElements(selection);
+    ui->ParamMariages->definirElements(selection);
+    ui->ParamNaissances->setItemIndex(0);
+    ui->ParamMariages->setItemIndex(0);
+    ui->DecesDepuis->setRange(0, kLimiteDecesMaximum);
+    ui->BoutonBase->setIcon(QIcon(QStringLiteral(":/images/connecter.xpm")));
+    ui->BoutonBase->setIconSize(QSize(8, 14));
+    ui->BoutonBase->setLayoutDirection(Qt::RightToLeft);
+    ui->BoutonEnregistrer->setIcon(QIcon(QStringLiteral(":/images/enregistrer.xpm")));
+    ui->BoutonEnregistrer->setIconSize(QSize(14, 14));
+    ui->BoutonEnregistrer->setLayoutDirection(Qt::RightToLeft);
+    ui->BoutonAnnuler->setIcon(QIcon(QStringLiteral(":/images/annuler.xpm")));
+    ui->BoutonAnnuler->setIconSize(QSize(14, 14));
+    ui->dbGridNaissances->afficher(SQLQueryNaissances, colonnesNaissances());
+    ui->dbGridMariages->afficher(SQLQueryMariages, colonnesMariages());
+    ui->dbGridDeces->afficher(SQLQueryDeces, colonnesDeces());
+    ui->ComboBoxMois->setFocus();
+
+    connect(ui->BoutonAnnuler, &QPushButton::clicked, this, &TFMain::BoutonAnnulerClick);
+    connect(ui->BoutonBase, &QPushButton::clicked, this, &TFMain::BoutonBaseClick);
+    connect(ui->BoutonEnregistrer, &QPushButton::clicked, this, &TFMain::BoutonEnregistrerClick);
+    connect(ui->ComboBoxMois, &QComboBox::currentIndexChanged, this, &TFMain::ComboBoxMoisChange);
+    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::textEdited, this, &TFMain::ComboBoxMoisChange);
+    connect(ui->dbGridNaissances, &QAbstractItemView::doubleClicked, this,
+            &TFMain::dbGridNaissancesDblClick);
+    connect(ui->dbGridMariages, &QAbstractItemView::doubleClicked, this,
+            &TFMain::dbGridMariagesDblClick);
+    connect(ui->dbGridDeces, &QAbstractItemView::doubleClicked, this, &TFMain::dbGridDecesDblClick);
+    connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, [this] {
+        guarder([this] {
+            const QString chemin = m_services.choisirBase(this, ui->FileNameBase->text());
+            if (!chemin.isEmpty())
+                ui->FileNameBase->setText(chemin);
+        });
+    });
+
+    FormCreate(arguments);
+}
+
+TFMain::~TFMain()
+{
+    try {
+        IBConnection1.deconnecter();
+    } catch (const std::exception&) {
+        // The window is going away: there is nobody left to tell.
+    }
+}
+
+void TFMain::guarder(const std::function<void()>& gestionnaire)
+{
+    executerGarde([this](const QString& texte) { m_services.erreur(this, texte); }, gestionnaire);
+}
+
+void TFMain::FormCreate(const QStringList& arguments)
+{
+    Tentative = 1;
+    DelaiAttente = delaiAttenteDepuis(arguments);
+    guarder([this] {
+        m_registre = m_services.registre();
+        Initialiser();
+    });
+}
+
+void TFMain::showEvent(QShowEvent* evenement)
+{
+    if (!m_centree && !parentWidget()) {
+        m_centree = true;
+        if (const QScreen* ecran = screen()) {
+            QRect cadre = frameGeometry();
+            cadre.moveCenter(ecran->availableGeometry().center());
+            move(cadre.topLeft());
+        }
+    }
+    QWidget::showEvent(evenement);
+}
+
+void TFMain::afficherInvite()
+{
+    ui->FileNameBase->setText(kInvite);
+    ui->PageControl1->setCurrentWidget(ui->TabSheetParametres);
+}
+
+void TFMain::Initialiser()
+{
+    const QDate aujourdhui = m_services.maintenant().date();
+    ui->Cejour->setText(QStringLiteral("Aujourd'hui: ")
+                        + QLocale().toString(aujourdhui, QStringLiteral("dddd d MMMM yyyy")));
+    ui->Cejour->adjustSize();
+    ui->LabelVersion->setText(sautsDeLigneAffichables(texteAPropos()));
+    ui->LabelVersion->adjustSize();
+
+    fermerListes(m_listes);
+    IBConnection1.deconnecter();
+
+    const ParametresRegistre parametres(*m_registre);
+    const Parametres lus = parametres.ChargerParametres();
+    ui->FileNameBase->setText(texte(lus.NomBase));
+    QString cleDossier = texte(lus.NumDossier);
+    const QString nomDossier = texte(lus.NomDossier);
+    ui->ParamNaissances->setItemIndex(lus.NaissanceTous);
+    ui->ParamMariages->setItemIndex(lus.MariagesTous);
+    ui->DecesDepuis->setValue(lus.DecesDepuis);
+    const qint32 limiteDeces = lus.DecesDepuis;
+
+    if (!boucleConnexion(IBConnection1, ui->FileNameBase->text(), DelaiAttente, Tentative,
+                         m_services.attendre)) {
+        const bool connectee =
+            repliHote(IBConnection1, parametres, [&](const QString& chemin, const QString& cle) {
+                ui->FileNameBase->setText(chemin);
+                cleDossier = cle;
+            });
+        if (!connectee) {
+            afficherInvite();
+            return;
+        }
+    }
+
+    const qint32 dossier = numeroDossier(cleDossier);
+    IBConnection1.demarrerTransaction();
+    {
+        const QSignalBlocker silence(ui->ComboBoxMois);
+        ui->ComboBoxMois->setCurrentIndex(aujourdhui.month() - 1);
+    }
+    const Selections selections{ui->ParamNaissances->itemIndex(), ui->ParamMariages->itemIndex(),
+                                anneeSeuilDeces(aujourdhui.year(), limiteDeces)};
+    preparerListes(m_listes, selections, aujourdhui.month(), dossier);
+    try {
+        ouvrirListes(m_listes);
+    } catch (const std::exception&) {
+        afficherInvite();
+        return;
+    }
+    positionnerListes(m_listes, aujourdhui.day());
+    ui->PageControl1->setCurrentWidget(ui->TabSheetAnniversaires);
+
+    ui->ComboBoxDossier->clear();
+    ui->ComboBoxDossier->addItem(entreeDossier(cleDossier, nomDossier));
+    ui->ComboBoxDossier->setCurrentIndex(0);
+}
+
+int TFMain::indexMois() const
+{
+    return ui->ComboBoxMois->findText(ui->ComboBoxMois->currentText(), Qt::MatchFixedString);
+}
+
+void TFMain::ComboBoxMoisChange()
+{
+    guarder([this] { changerMois(m_listes, indexMois() + 1); });
+}
+
+void TFMain::BoutonAnnulerClick()
+{
+    guarder([this] { Initialiser(); });
+}
+
+void TFMain::BoutonBaseClick()
+{
+    guarder([this] {
+        IBConnection1.deconnecter();
+        IBConnection1.definirNomBase(ui->FileNameBase->text());
+        try {
+            IBConnection1.connecter();
+        } catch (const std::exception&) {
+            m_services.message(this, kErreurBase);
+            return;
+        }
+        const QStringList entrees = listerDossiers(IBConnection1);
+        ui->ComboBoxDossier->clear();
+        ui->ComboBoxDossier->addItems(entrees);
+        if (!entrees.isEmpty())
+            ui->ComboBoxDossier->setCurrentIndex(0);
+    });
+}
+
+void TFMain::BoutonEnregistrerClick()
+{
+    guarder([this] {
+        const std::optional<std::int32_t> limite = entierStrict(ui->DecesDepuis->text().toStdString());
+        if (!limite || *limite < 0) {
+            m_services.message(this, kLimiteInvalide);
+            return;
+        }
+        const DossierLu dossier = lireEntreeDossier(ui->ComboBoxDossier->currentText());
+        Parametres aEnregistrer;
+        aEnregistrer.NomBase = ui->FileNameBase->text().toStdString();
+        aEnregistrer.NumDossier = dossier.cle.toStdString();
+        aEnregistrer.NomDossier = dossier.nom.toStdString();
+        aEnregistrer.NaissanceTous = ui->ParamNaissances->itemIndex();
+        aEnregistrer.MariagesTous = ui->ParamMariages->itemIndex();
+        aEnregistrer.DecesDepuis = ui->DecesDepuis->value();
+        ParametresRegistre(*m_registre).EnregistrerParametres(aEnregistrer);
+        Initialiser();
+    });
+}
+
+void TFMain::dbGridNaissancesDblClick()
+{
+    guarder([this] {
+        if (SQLQueryNaissances.estOuverte() && SQLQueryNaissances.estVide())
+            return;
+        ouvrirDetailNaissance(this, SQLQueryNaissances.ligneCourante(), m_services.montrerModal);
+    });
+}
+
+void TFMain::dbGridDecesDblClick()
+{
+    guarder([this] {
+        if (SQLQueryDeces.estOuverte() && SQLQueryDeces.estVide())
+            return;
+        ouvrirDetailDeces(this, SQLQueryDeces.ligneCourante(), m_services.montrerModal);
+    });
+}
+
+void TFMain::dbGridMariagesDblClick()
+{
+    guarder([this] {
+        if (SQLQueryMariages.estOuverte() && SQLQueryMariages.estVide())
+            return;
+        ouvrirDetailMariage(
+            this, SQLQueryMariages.ligneCourante(),
+            [this](qint32 mari, qint32 femme) { return SQLQueryEnfants.executer(mari, femme); },
+            m_services.montrerModal);
+    });
+}
