@@ -8,7 +8,7 @@
 GroupeRadio::GroupeRadio(QWidget* parent) : QGroupBox(parent), m_groupe(new QButtonGroup(this))
 {
     auto* disposition = new QVBoxLayout(this);
-    disposition->setContentsMargins(8, 2, 4, 2);
+    disposition->setContentsMargins(4, 2, 2, 2);
     disposition->setSpacing(0);
 }
 

@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -73,6 +74,12 @@ QString texte(const std::string& utf8)
 
 } // namespace
 
+static void chargerImages()
+{
+    // The pictures live in this static library: register them explicitly.
+    Q_INIT_RESOURCE(images);
+}
+
 TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent)
     : QWidget(parent),
       SQLQueryDeces(IBConnection1),
@@ -83,6 +90,7 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
       m_services(std::move(services)),
       m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
 {
+    chargerImages();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -94,6 +102,9 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
              ui->LabelVersion, ui->FileNameBase, ui->BoutonBase, ui->ComboBoxDossier, ui->GroupBox1,
              ui->BoutonAnnuler, ui->BoutonEnregistrer, ui->ParamNaissances, ui->ParamMariages})
         normal->setFont(policeTahoma(false));
+    // Labels take the width of their text, whatever font stands in for Tahoma.
+    for (QLabel* etiquette : {ui->Label1, ui->Label2, ui->Label3, ui->Label6, ui->Label7})
+        etiquette->adjustSize();
     ui->ComboBoxMois->setCompleter(nullptr);
     ui->ComboBoxDossier->setCompleter(nullptr);
     const QStringList selection{QStringLiteral("Seulement les vivants"),
