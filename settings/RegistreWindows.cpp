@@ -10,6 +10,9 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace calendrino {

@@ -1,8 +1,7 @@
 #include "Utf8.h"
 
-#include <clocale>
-#include <cwctype>
 #include <locale.h>
+#include <wctype.h>
 
 namespace calendrino::utf8 {
 

@@ -35,7 +35,8 @@ private:
     {
         return fs::path(m_dossier->path().toStdString()) / "calendrino" / "registre.reg";
     }
-    std::unique_ptr<QProcess> lancer(const QStringList& arguments) const;
+    std::unique_ptr<QProcess> lancer(const QStringList& arguments,
+                                     const QString& outil = QStringLiteral(OUTIL_REGISTRE)) const;
     // The file as it is now, read without the lock as any reader could, parsed.
     Ruche ruche() const { return lireFormatReg(aide::lire(fichier()).value_or("")); }
 
@@ -80,14 +81,16 @@ void TestProcessus::cleanup()
     m_dossier.reset();
 }
 
-std::unique_ptr<QProcess> TestProcessus::lancer(const QStringList& arguments) const
+std::unique_ptr<QProcess> TestProcessus::lancer(const QStringList& arguments,
+                                                const QString& outil) const
 {
     auto processus = std::make_unique<QProcess>();
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, QString::fromStdString(fichier().string()));
     processus->setProcessEnvironment(environnement);
     processus->setProcessChannelMode(QProcess::MergedChannels);
-    processus->start(QStringLiteral(OUTIL_REGISTRE), arguments);
+    processus->setWorkingDirectory(m_dossier->path());
+    processus->start(outil, arguments);
     return processus;
 }
 
@@ -230,14 +233,18 @@ void TestProcessus::dossierSansDroitDEcriture()
                                     fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(m_dossier->path().toStdString(), lectureEtTraversee | fs::perms::owner_write);
     fs::permissions(dossier, lectureEtTraversee);
+    // "nobody" may not reach the build folder: the tool runs from a copy.
+    const QString outil = m_dossier->filePath(u"outil_registre"_s);
+    QVERIFY(QFile::copy(QStringLiteral(OUTIL_REGISTRE), outil));
+    fs::permissions(outil.toStdString(), lectureEtTraversee);
 
     QStringList arguments{u"--sans-root"_s, commande};
     if (commande == u"enregistrer-un"_s)
         arguments << u"x"_s;
-    const std::unique_ptr<QProcess> outil = lancer(arguments);
-    QVERIFY(outil->waitForFinished());
-    QCOMPARE(outil->exitCode(), sortie);
-    QCOMPARE(QString::fromUtf8(outil->readAll()),
+    const std::unique_ptr<QProcess> processus = lancer(arguments, outil);
+    QVERIFY(processus->waitForFinished());
+    QCOMPARE(processus->exitCode(), sortie);
+    QCOMPARE(QString::fromUtf8(processus->readAll()),
              attendu.contains(u"%1"_s) ? attendu.arg(QString::fromStdString(fichier().string()))
                                        : attendu);
     QCOMPARE(aide::octets(aide::lire(fichier()).value_or("(absent)")),
