@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "Polices.h"
 #include "SautsDeLigne.h"
 #include "ui_Unit2.h"
 
@@ -15,9 +16,7 @@ void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer)
     fenetre.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    QFont police(u"Tahoma"_s);
-    police.setPixelSize(11);
-    fenetre.setFont(police);
+    fenetre.setFont(policeTahoma(false));
     QPalette blanc = fenetre.palette();
     blanc.setColor(QPalette::Window, Qt::white);
     blanc.setColor(QPalette::Base, Qt::white);
