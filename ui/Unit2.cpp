@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace calendrino {
 
 void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer)
