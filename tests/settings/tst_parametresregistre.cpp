@@ -81,7 +81,7 @@ std::string TestParametresRegistre::valeur(const char* nom) const
     if (!v)
         return "(absente)";
     if (v->type != TypeValeur::Texte)
-        return "(" + nomTypeValeur(v->type) + ")";
+        return std::string("(").append(nomTypeValeur(v->type)).append(")");
     return v->texte;
 }
 
