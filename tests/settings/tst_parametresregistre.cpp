@@ -208,9 +208,10 @@ void TestParametresRegistre::texteDAutreType()
 {
     QFETCH(QByteArray, nom);
 
-    const std::string avant =
-        aide::fichierReg(sectionCalendrino + ("\"" + aide::texte(nom) + "\"=dword:00000003\n") +
-                         "\"NaissanceTous\"=\"x\"\n");
+    std::string valeurs = sectionCalendrino;
+    valeurs.append("\"").append(aide::texte(nom)).append("\"=dword:00000003\n");
+    valeurs.append("\"NaissanceTous\"=\"x\"\n");
+    const std::string avant = aide::fichierReg(valeurs);
     QVERIFY(aide::ecrire(fichier(), avant));
     RegistreFichier reel(fichier());
     RegistreEspion registre(reel);
