@@ -13,7 +13,7 @@ if ! command -v hyperfine >/dev/null; then
         exit 1
     fi
 fi
-construire
+construire calendrino-genere calendrino-bench-fenetre calendrino-cli
 
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(100000 1000000)

@@ -12,7 +12,8 @@ fi
 mkdir -p "$FIREBIRD_LOCK"
 chmod 700 "$FIREBIRD_LOCK"
 
+# Builds the given targets, or everything.
 construire() {
     cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "$(nproc)" ${1:+--target "$@"}
 }

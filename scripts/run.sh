@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/environment.sh"
 "$racine/scripts/install.sh"
-construire
+construire calendrino calendrino-genere
 
 donnees="${XDG_DATA_HOME:-$HOME/.local/share}/calendrino"
 demo="$donnees/demo.fdb"
