@@ -70,8 +70,8 @@ for n in "${tailles[@]}"; do
     "$fenetre" requetes "$mois" > "$travail/mois.sql"
     "$fenetre" requetes "$autre" > "$travail/autre.sql"
 
-    moteur=$(mediane "isql-fb -q '$base' -i '$travail/mois.sql' > /dev/null")
-    moteur_autre=$(mediane "isql-fb -q '$base' -i '$travail/autre.sql' > /dev/null")
+    moteur=$(mediane "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql' > /dev/null")
+    moteur_autre=$(mediane "isql-fb -q -user SYSDBA '$base' -i '$travail/autre.sql' > /dev/null")
     json=$(mediane "'$cli' --base '$base' --mois $mois --format json > /dev/null")
     "$fenetre" rafraichir "$base" "$autre" "$runs" > "$travail/fenetre.txt" 2>/dev/null
     rafraichissement=$(mediane_cle rafraichissement "$travail/fenetre.txt")
@@ -80,7 +80,7 @@ for n in "${tailles[@]}"; do
     demarrage=$(mediane "'$fenetre' demarrage '$base'")
     nu=$(mediane "'$fenetre' nu")
 
-    m_moteur=$(memoire "isql-fb -q '$base' -i '$travail/mois.sql'")
+    m_moteur=$(memoire "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql'")
     m_cli=$(memoire "'$cli' --base '$base' --mois $mois --format json")
     m_fenetre=$(memoire "'$fenetre' rafraichir '$base' $autre 1")
     m_demarrage=$(memoire "'$fenetre' demarrage '$base'")

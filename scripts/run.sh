@@ -31,7 +31,7 @@ if [ ! -f "$registre" ]; then
     )
 fi
 
-comptes=$(isql-fb -q -ch UTF8 "$demo" <<'SQL' | awk 'NF'
+comptes=$(isql-fb -q -ch UTF8 -user SYSDBA "$demo" <<'SQL' | awk 'NF'
 SET HEADING OFF;
 SELECT (SELECT COUNT(*) FROM INDIVIDU), (SELECT COUNT(*) FROM EVENEMENTS_FAM WHERE EV_FAM_TYPE = 'MARR'),
        (SELECT COUNT(*) FROM DOSSIER) FROM RDB$DATABASE;
