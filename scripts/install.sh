@@ -7,7 +7,7 @@ set -euo pipefail
 paquets=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-ibase
-    libfbclient2 firebird3.0-server-core firebird3.0-utils
+    libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     faketime
 )
 
