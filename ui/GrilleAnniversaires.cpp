@@ -26,6 +26,8 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
+    // The day column is narrower than the style's smallest section.
+    horizontalHeader()->setMinimumSectionSize(kLargeurIndicateur);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kHauteurLigne);
     verticalHeader()->setMinimumWidth(kLargeurIndicateur);
@@ -54,6 +56,12 @@ void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste, QList<
                 if (courant.isValid() && courant.row() != m_liste->indexCourant())
                     m_liste->definirIndexCourant(courant.row());
             });
+}
+
+void GrilleAnniversaires::mouseDoubleClickEvent(QMouseEvent* evenement)
+{
+    QTableView::mouseDoubleClickEvent(evenement);
+    Q_EMIT doubleClic();
 }
 
 void GrilleAnniversaires::suivreLigneCourante()

@@ -16,6 +16,14 @@ public:
 
     void afficher(calendrino::ListeAnniversaires& liste, QList<ColonneGrille> colonnes);
 
+Q_SIGNALS:
+    // A double-click anywhere on the grid, on a row or not: it stands for the
+    // list's current row, which a click on a row has just made current.
+    void doubleClic();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* evenement) override;
+
 private:
     void suivreLigneCourante();
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -113,6 +114,15 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     ui->ParamMariages->definirElements(selection);
     ui->ParamNaissances->setItemIndex(0);
     ui->ParamMariages->setItemIndex(0);
+    // The radio groups take no focus of their own: their buttons, made just
+    // now, stand in the page's tab order in their place.
+    QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};
+    for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
+        for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
+            ordre << bouton;
+    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->BoutonEnregistrer << ui->BoutonAnnuler;
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
     ui->DecesDepuis->setRange(0, kLimiteDecesMaximum);
     ui->BoutonBase->setIcon(QIcon(QStringLiteral(":/images/connecter.xpm")));
     ui->BoutonBase->setIconSize(QSize(8, 14));
@@ -131,12 +141,12 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     connect(ui->BoutonBase, &QPushButton::clicked, this, &TFMain::BoutonBaseClick);
     connect(ui->BoutonEnregistrer, &QPushButton::clicked, this, &TFMain::BoutonEnregistrerClick);
     connect(ui->ComboBoxMois, &QComboBox::currentIndexChanged, this, &TFMain::ComboBoxMoisChange);
-    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::textEdited, this, &TFMain::ComboBoxMoisChange);
-    connect(ui->dbGridNaissances, &QAbstractItemView::doubleClicked, this,
+    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::textEdited, this, &TFMain::moisSaisi);
+    connect(ui->dbGridNaissances, &GrilleAnniversaires::doubleClic, this,
             &TFMain::dbGridNaissancesDblClick);
-    connect(ui->dbGridMariages, &QAbstractItemView::doubleClicked, this,
+    connect(ui->dbGridMariages, &GrilleAnniversaires::doubleClic, this,
             &TFMain::dbGridMariagesDblClick);
-    connect(ui->dbGridDeces, &QAbstractItemView::doubleClicked, this, &TFMain::dbGridDecesDblClick);
+    connect(ui->dbGridDeces, &GrilleAnniversaires::doubleClic, this, &TFMain::dbGridDecesDblClick);
     connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, [this] {
         guarder([this] {
             const QString chemin = m_services.choisirBase(this, ui->FileNameBase->text());
@@ -155,6 +165,11 @@ TFMain::~TFMain()
     } catch (const std::exception&) {
         // The window is going away: there is nobody left to tell.
     }
+    // The grids show the lists, which are members and so die before the
+    // child widgets: the grids go first.
+    delete ui->dbGridNaissances;
+    delete ui->dbGridMariages;
+    delete ui->dbGridDeces;
 }
 
 void TFMain::guarder(const std::function<void()>& gestionnaire)
@@ -166,10 +181,7 @@ void TFMain::FormCreate(const QStringList& arguments)
 {
     Tentative = 1;
     DelaiAttente = delaiAttenteDepuis(arguments);
-    guarder([this] {
-        m_registre = m_services.registre();
-        Initialiser();
-    });
+    guarder([this] { Initialiser(); });
 }
 
 void TFMain::showEvent(QShowEvent* evenement)
@@ -198,12 +210,15 @@ void TFMain::Initialiser()
                         + QLocale().toString(aujourdhui, QStringLiteral("dddd d MMMM yyyy")));
     ui->Cejour->adjustSize();
     ui->LabelVersion->setText(sautsDeLigneAffichables(texteAPropos()));
-    ui->LabelVersion->adjustSize();
+    // Full width, growing downwards with its text.
+    ui->LabelVersion->resize(ui->LabelVersion->width(),
+                             ui->LabelVersion->heightForWidth(ui->LabelVersion->width()));
 
     fermerListes(m_listes);
     IBConnection1.deconnecter();
 
-    const ParametresRegistre parametres(*m_registre);
+    const std::unique_ptr<Registre> registre = m_services.registre();
+    const ParametresRegistre parametres(*registre);
     const Parametres lus = parametres.ChargerParametres();
     ui->FileNameBase->setText(texte(lus.NomBase));
     QString cleDossier = texte(lus.NumDossier);
@@ -249,14 +264,26 @@ void TFMain::Initialiser()
     ui->ComboBoxDossier->setCurrentIndex(0);
 }
 
-int TFMain::indexMois() const
-{
-    return ui->ComboBoxMois->findText(ui->ComboBoxMois->currentText(), Qt::MatchFixedString);
-}
-
 void TFMain::ComboBoxMoisChange()
 {
-    guarder([this] { changerMois(m_listes, indexMois() + 1); });
+    guarder([this] { changerMois(m_listes, ui->ComboBoxMois->currentIndex() + 1); });
+}
+
+// A typed text selects no month, whatever it reads: the selector then
+// reports item -1 and the lists run for month 0, until an item is chosen
+// again (the one chosen before included).
+void TFMain::moisSaisi()
+{
+    QComboBox* mois = ui->ComboBoxMois;
+    if (mois->currentIndex() >= 0) {
+        const QSignalBlocker silence(mois);
+        const QString texte = mois->lineEdit()->text();
+        const int curseur = mois->lineEdit()->cursorPosition();
+        mois->setCurrentIndex(-1);
+        mois->setEditText(texte);
+        mois->lineEdit()->setCursorPosition(curseur);
+    }
+    ComboBoxMoisChange();
 }
 
 void TFMain::BoutonAnnulerClick()
@@ -299,7 +326,8 @@ void TFMain::BoutonEnregistrerClick()
         aEnregistrer.NaissanceTous = ui->ParamNaissances->itemIndex();
         aEnregistrer.MariagesTous = ui->ParamMariages->itemIndex();
         aEnregistrer.DecesDepuis = ui->DecesDepuis->value();
-        ParametresRegistre(*m_registre).EnregistrerParametres(aEnregistrer);
+        const std::unique_ptr<Registre> registre = m_services.registre();
+        ParametresRegistre(*registre).EnregistrerParametres(aEnregistrer);
         Initialiser();
     });
 }

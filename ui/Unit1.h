@@ -15,10 +15,6 @@ namespace Ui {
 class TFMain;
 }
 
-namespace calendrino {
-class Registre;
-}
-
 // The main window: today's anniversaries of the configured dossier in three
 // grids, the month selector, and the parameters page. It owns the database
 // connection with its transaction, the three lists and the children statement
@@ -58,12 +54,11 @@ private:
     void FormCreate(const QStringList& arguments);
     void Initialiser();
     void afficherInvite();
-    int indexMois() const;
+    void moisSaisi();
     void guarder(const std::function<void()>& gestionnaire);
 
     std::unique_ptr<Ui::TFMain> ui;
     ServicesFenetre m_services;
-    std::unique_ptr<calendrino::Registre> m_registre;
     calendrino::TroisListes m_listes;
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ParametresRegistre.h"
+#include "ServicesFenetre.h"
+#include "Unit1.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class ChampFichier;
+class GrilleAnniversaires;
+class GroupeRadio;
+class SpinEdit;
+
+// A detail window as the main window handed it to the modal display.
+struct FenetreVue
+{
+    QString classe;
+    QString titre;
+    QString texte;
+};
+
+// Everything the main window did through its seams during a test.
+struct Temoins
+{
+    QList<int> attentes; // the length of each wait, in milliseconds
+    QStringList messages;
+    QStringList erreurs;
+    QList<FenetreVue> fenetres;
+    QStringList dialoguesFichier; // the path shown when the file dialog opened
+};
+
+// A test bench for the main window: a fixed clock, waits that are counted
+// instead of slept, message boxes and modal windows that are recorded
+// instead of shown, and the registry in a file of the test's own. The bench
+// must outlive the windows it opens.
+class BancFenetre
+{
+public:
+    explicit BancFenetre(QString fichierRegistre);
+
+    QDateTime maintenant{QDate(2009, 2, 9), QTime(10, 0)};
+    // Called after each wait with the number of waits so far.
+    std::function<void(int)> apresAttente;
+    // What the file dialog answers; empty as when cancelled.
+    QString baseChoisie;
+    // When set, making the registry fails with this text.
+    std::optional<std::string> registreIndisponible;
+    Temoins vu;
+
+    ServicesFenetre services();
+    // Creates the window with these program arguments (the name first); it
+    // runs its start-up sequence before returning.
+    std::unique_ptr<TFMain> ouvrir(const QStringList& arguments = {QStringLiteral("calendrino")});
+
+    void enregistrer(const calendrino::Parametres& parametres) const;
+    // The host program's two values; nullopt leaves that key out.
+    void ecrireHote(const std::optional<std::string>& chemin,
+                    const std::optional<std::string>& dossier) const;
+    // A value of "Software\Calendrino" as stored, without any repair.
+    std::optional<std::string> valeurStockee(const std::string& nom) const;
+    const QString& fichierRegistre() const { return m_fichierRegistre; }
+
+private:
+    QString m_fichierRegistre;
+};
+
+// Settings for the given database and dossier, every selection at 0.
+calendrino::Parametres parametres(const QString& base, const std::string& cle = "1",
+                                  const std::string& nom = "Famille");
+
+// The controls of the main window, found by their names.
+struct Controles
+{
+    explicit Controles(const QWidget& fenetre);
+    // The name of the first control not found; empty when all are.
+    QString manquant() const { return m_absents.join(QStringLiteral(", ")); }
+
+private:
+    QStringList m_absents; // first: filled while the pointers below are found
+
+public:
+    QLabel* Cejour;
+    QComboBox* ComboBoxMois;
+    QTabWidget* PageControl1;
+    QWidget* TabSheetAnniversaires;
+    QWidget* TabSheetParametres;
+    GrilleAnniversaires* dbGridNaissances;
+    GrilleAnniversaires* dbGridMariages;
+    GrilleAnniversaires* dbGridDeces;
+    QLabel* LabelVersion;
+    ChampFichier* FileNameBase;
+    QPushButton* BoutonBase;
+    QComboBox* ComboBoxDossier;
+    GroupeRadio* ParamNaissances;
+    GroupeRadio* ParamMariages;
+    SpinEdit* DecesDepuis;
+    QPushButton* BoutonAnnuler;
+    QPushButton* BoutonEnregistrer;
+};
+
+// Fails the running test when a control is missing.
+#define CONTROLES(variable, fenetre)                                                               \
+    const Controles variable(fenetre);                                                             \
+    QVERIFY2(variable.manquant().isEmpty(), qPrintable(variable.manquant()))
+
+// The row of the grid's current index, -1 when there is none.
+int ligneCourante(const GrilleAnniversaires& grille);
+
+// The texts of the items of a combo box.
+QStringList elements(const QComboBox& boite);
+
+extern const QString kInvite;

@@ -1,0 +1,404 @@
+#include "BancFenetre.h"
+#include "BaseDeTest.h"
+#include "GrilleAnniversaires.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace calendrino;
+
+namespace {
+
+// The grid's cell texts of one row, left to right.
+QStringList ligneAffichee(const QAbstractItemModel& modele, int ligne)
+{
+    QStringList textes;
+    for (int colonne = 0; colonne < modele.columnCount(); ++colonne)
+        textes << modele.index(ligne, colonne).data().toString();
+    return textes;
+}
+
+bool centre(const QVariant& alignement)
+{
+    return (alignement.value<Qt::Alignment>() & Qt::AlignHCenter) != 0;
+}
+
+} // namespace
+
+// The anniversaries page: the month selector, the three grids and their
+// double-clicks, on real databases whose server year is 2009.
+class TestPageAnniversaires : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void changementDeMois_data();
+    void changementDeMois();
+    void moisSaisi_data();
+    void moisSaisi();
+    void annulerApresChangementDeMois();
+    void changementDeMoisSansBase();
+    void grilles_data();
+    void grilles();
+    void doubleClic_data();
+    void doubleClic();
+    void doubleClicSansLigne_data();
+    void doubleClicSansLigne();
+
+private:
+    std::unique_ptr<TFMain> ouvrir(const QDate& jour, bool avecBase = true);
+
+    QTemporaryDir m_bases;
+    QString m_base;
+    std::unique_ptr<QTemporaryDir> m_dossier;
+    std::unique_ptr<BancFenetre> m_banc;
+};
+
+void TestPageAnniversaires::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QCOMPARE(QDate::currentDate().year(), 2009);
+    QVERIFY(m_bases.isValid());
+    m_base = m_bases.filePath(u"famille.fdb"_s);
+    CREER_BASE(m_base, {u"famille.sql"_s, u"mars.sql"_s});
+}
+
+void TestPageAnniversaires::init()
+{
+    m_dossier = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dossier->isValid());
+    m_banc = std::make_unique<BancFenetre>(m_dossier->filePath(u"registre.reg"_s));
+}
+
+void TestPageAnniversaires::cleanup()
+{
+    m_banc.reset();
+    m_dossier.reset();
+}
+
+std::unique_ptr<TFMain> TestPageAnniversaires::ouvrir(const QDate& jour, bool avecBase)
+{
+    if (avecBase)
+        m_banc->enregistrer(parametres(m_base));
+    m_banc->maintenant = QDateTime(jour, QTime(9, 0));
+    return m_banc->ouvrir();
+}
+
+void TestPageAnniversaires::changementDeMois_data()
+{
+    QTest::addColumn<QList<int>>("choix");
+    QTest::addColumn<int>("naissances");
+    QTest::addColumn<int>("mariages");
+    QTest::addColumn<int>("deces");
+    QTest::addColumn<QString>("premiereNaissance");
+
+    QTest::newRow("Mars") << QList<int>{2} << 2 << 1 << 1 << u"Rose"_s;
+    QTest::newRow("Mars puis Février") << QList<int>{2, 1} << 5 << 0 << 6 << u"Hélène"_s;
+    QTest::newRow("Janvier") << QList<int>{0} << 0 << 0 << 0 << QString();
+    QTest::newRow("Juin puis Mars") << QList<int>{5, 2} << 2 << 1 << 1 << u"Rose"_s;
+}
+
+// Choosing a month runs the three lists again for it, from their first
+// rows, also for the current month; the rest of the window stays.
+void TestPageAnniversaires::changementDeMois()
+{
+    QFETCH(QList<int>, choix);
+    QFETCH(int, naissances);
+    QFETCH(int, mariages);
+    QFETCH(int, deces);
+    QFETCH(QString, premiereNaissance);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    CONTROLES(c, *fenetre);
+    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+    const QString cejour = c.Cejour->text();
+
+    for (int index : choix)
+        c.ComboBoxMois->setCurrentIndex(index);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(c.ComboBoxMois->currentIndex(), choix.last());
+    QCOMPARE(c.Cejour->text(), cejour);
+    QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), naissances);
+    QCOMPARE(fenetre->SQLQueryMariages.rowCount(), mariages);
+    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), deces);
+    if (naissances > 0)
+        QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().texte(u"PRENOM"_s), premiereNaissance);
+    const QList<std::pair<GrilleAnniversaires*, int>> grilles{
+        {c.dbGridNaissances, naissances}, {c.dbGridMariages, mariages}, {c.dbGridDeces, deces}};
+    for (const auto& [grille, lignes] : grilles) {
+        QCOMPARE(grille->model()->rowCount(), lignes);
+        QCOMPARE(ligneCourante(*grille), lignes > 0 ? 0 : -1);
+    }
+}
+
+void TestPageAnniversaires::moisSaisi_data()
+{
+    QTest::addColumn<QString>("saisie");
+
+    QTest::newRow("Mars") << u"Mars"_s;
+    QTest::newRow("mars") << u"mars"_s;
+    QTest::newRow("Ma") << u"Ma"_s;
+    QTest::newRow("3") << u"3"_s;
+}
+
+// A typed text selects no month: the lists run for month 0 and are empty,
+// until a month is chosen from the list again, even the one shown before.
+void TestPageAnniversaires::moisSaisi()
+{
+    QFETCH(QString, saisie);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    CONTROLES(c, *fenetre);
+    QLineEdit* edition = c.ComboBoxMois->lineEdit();
+    QVERIFY(edition);
+
+    edition->selectAll();
+    QTest::keyClicks(edition, saisie);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(c.ComboBoxMois->currentText(), saisie);
+    QCOMPARE(c.ComboBoxMois->currentIndex(), -1);
+    for (ListeAnniversaires* liste :
+         {&fenetre->SQLQueryNaissances, &fenetre->SQLQueryMariages, &fenetre->SQLQueryDeces}) {
+        QVERIFY(liste->estOuverte());
+        QCOMPARE(liste->rowCount(), 0);
+    }
+
+    c.ComboBoxMois->setCurrentIndex(1);
+    QCOMPARE(c.ComboBoxMois->currentText(), u"Février"_s);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), 6);
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+}
+
+// "Annuler" brings back the current month, positioned on today.
+void TestPageAnniversaires::annulerApresChangementDeMois()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    CONTROLES(c, *fenetre);
+    c.ComboBoxMois->setCurrentIndex(2);
+    c.PageControl1->setCurrentWidget(c.TabSheetParametres);
+
+    c.BoutonAnnuler->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
+    QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+    QCOMPARE(ligneCourante(*c.dbGridNaissances), 1);
+    QCOMPARE(fenetre->SQLQueryDeces.indexCourant(), 5);
+}
+
+// Without a database there is no statement to run: the standard report,
+// and the grids stay empty.
+void TestPageAnniversaires::changementDeMoisSansBase()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9), false);
+    CONTROLES(c, *fenetre);
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+
+    c.ComboBoxMois->setCurrentIndex(2);
+
+    QCOMPARE(m_banc->vu.erreurs.size(), 1);
+    QVERIFY(!m_banc->vu.erreurs.at(0).isEmpty());
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    for (GrilleAnniversaires* grille : {c.dbGridNaissances, c.dbGridMariages, c.dbGridDeces})
+        QCOMPARE(grille->model()->rowCount(), 0);
+}
+
+void TestPageAnniversaires::grilles_data()
+{
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<QStringList>("titres");
+    QTest::addColumn<QList<int>>("largeurs");
+    QTest::addColumn<QList<bool>>("cellulesCentrees");
+    QTest::addColumn<QList<bool>>("titresCentres");
+    QTest::addColumn<QStringList>("premiereLigne");
+
+    QTest::newRow("naissances") << u"dbGridNaissances"_s
+                                << QStringList{u"J"_s, u"Nom"_s, u"Prénom"_s, u"Naissance"_s,
+                                               u"Age"_s}
+                                << QList<int>{20, 115, 125, 63, 34}
+                                << QList<bool>{true, false, false, true, true}
+                                << QList<bool>{true, false, false, true, true}
+                                << QStringList{u"2"_s, u"PRINTEMPS"_s, u"Rose"_s, u"1960"_s,
+                                               u"49"_s};
+    QTest::newRow("mariages") << u"dbGridMariages"_s
+                              << QStringList{u"J"_s, u"Mari"_s, u"Femme"_s, u"Mariage"_s}
+                              << QList<int>{20, 144, 144, 50}
+                              << QList<bool>{false, false, false, true}
+                              << QList<bool>{true, false, false, true}
+                              << QStringList{u"15"_s, u"SOLEIL Marc"_s, u"PRINTEMPS Rose"_s,
+                                             u"1984"_s};
+    QTest::newRow("décès") << u"dbGridDeces"_s
+                           << QStringList{u"J"_s, u"Nom"_s, u"Prénom"_s, u"Décès"_s, u"Agé(e)"_s}
+                           << QList<int>{20, 125, 125, 46, 42}
+                           << QList<bool>{true, false, false, true, true}
+                           << QList<bool>{true, false, false, true, false}
+                           << QStringList{u"10"_s, u"HIVER"_s, u"Jules"_s, u"2001"_s, u"80"_s};
+}
+
+// Each grid shows exactly its columns, once its list has been opened: titles,
+// fields, widths and alignments; read-only, with its hint, a vertical scroll
+// bar only, an indicator column, movable and resizable columns.
+void TestPageAnniversaires::grilles()
+{
+    QFETCH(QString, grille);
+    QFETCH(QStringList, titres);
+    QFETCH(QList<int>, largeurs);
+    QFETCH(QList<bool>, cellulesCentrees);
+    QFETCH(QList<bool>, titresCentres);
+    QFETCH(QStringList, premiereLigne);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 3, 9));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    const QAbstractItemModel* modele = vue->model();
+    QVERIFY(modele);
+
+    QCOMPARE(modele->columnCount(), titres.size());
+    for (int colonne = 0; colonne < titres.size(); ++colonne) {
+        QCOMPARE(modele->headerData(colonne, Qt::Horizontal).toString(), titres.at(colonne));
+        QCOMPARE(vue->columnWidth(colonne), largeurs.at(colonne));
+        QCOMPARE(centre(modele->index(0, colonne).data(Qt::TextAlignmentRole)),
+                 cellulesCentrees.at(colonne));
+        QCOMPARE(centre(modele->headerData(colonne, Qt::Horizontal, Qt::TextAlignmentRole)),
+                 titresCentres.at(colonne));
+    }
+    QCOMPARE(ligneAffichee(*modele, 0), premiereLigne);
+
+    QCOMPARE(vue->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(modele->flags(modele->index(0, 1)) & Qt::ItemIsEditable));
+    QCOMPARE(vue->toolTip(), u"Double-cliquer pour obtenir des informations"_s);
+    QCOMPARE(vue->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(vue->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+    QVERIFY(!vue->verticalHeader()->isHidden());
+    QVERIFY(!vue->horizontalHeader()->isHidden());
+    QVERIFY(vue->horizontalHeader()->sectionsMovable());
+    QCOMPARE(vue->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QCOMPARE(vue->selectionBehavior(), QAbstractItemView::SelectRows);
+    const QPalette palette = vue->palette();
+    QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight),
+             palette.color(QPalette::Active, QPalette::Highlight));
+    QVERIFY(!vue->font().bold());
+    QVERIFY(vue->horizontalHeader()->font().bold());
+}
+
+void TestPageAnniversaires::doubleClic_data()
+{
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QString>("corps");
+
+    const QString personne = u"calendrino::TFormNaissance"_s;
+    const QString jean = u"Naissance: 14 février 1950 à Saint-Étienne 42000\r\rPère: MARTIN Émile"
+                         u"\r\rMère: BÉRANGER Louise\r\rDernier conjoint: GARÇON Zoé"_s;
+    QTest::newRow("naissance, ligne du jour")
+        << QDate(2009, 2, 9) << u"dbGridNaissances"_s << 1 << personne << u"MARTIN Jean"_s << jean;
+    // Below the rows: the current row, as positioned.
+    QTest::newRow("naissance, sous les lignes")
+        << QDate(2009, 2, 9) << u"dbGridNaissances"_s << -1 << personne << u"MARTIN Jean"_s << jean;
+    QTest::newRow("décès, autre ligne") << QDate(2009, 2, 9) << u"dbGridDeces"_s << 2 << personne
+                                        << u"NOIR Jacques"_s << u"Décès: 5 février 2000"_s;
+    QTest::newRow("mariage, trois enfants")
+        << QDate(2009, 6, 21) << u"dbGridMariages"_s << 2 << u"calendrino::TFormMariage"_s
+        << u"24 ans de Mariage  Noces de Satin"_s
+        << u"Mariage: 21 juin 1985 à Fère-en-Tardenois 02130\rCélébré à l'église Saint-Macre\r\r"
+           u"Mari: MARTIN Jean\r        naissance: 14 février 1950  \r\r"
+           u"Femme: GARÇON Zoé\r        naissance: 14 février 1960  \r\r"
+           u"Enfants:\r        MARTIN  \r        MARTIN Noël  (1986)\r        MARTIN Anaïs  (1987)"_s;
+}
+
+// A double-click on a grid opens the detail window of the row it makes
+// current, or of the current row when it falls below the rows.
+void TestPageAnniversaires::doubleClic()
+{
+    QFETCH(QDate, jour);
+    QFETCH(QString, grille);
+    QFETCH(int, ligne);
+    QFETCH(QString, classe);
+    QFETCH(QString, titre);
+    QFETCH(QString, corps);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(jour);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    const QPoint point = ligne >= 0 ? vue->visualRect(vue->model()->index(ligne, 1)).center()
+                                    : QPoint(40, vue->viewport()->height() - 4);
+    QVERIFY(ligne >= 0 || !vue->indexAt(point).isValid());
+
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, point);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->vu.fenetres.size(), 1);
+    QCOMPARE(m_banc->vu.fenetres.at(0).classe, classe);
+    QCOMPARE(m_banc->vu.fenetres.at(0).titre, titre);
+    QCOMPARE(m_banc->vu.fenetres.at(0).texte, corps);
+    if (ligne >= 0)
+        QCOMPARE(ligneCourante(*vue), ligne);
+    QVERIFY(fenetre->findChildren<QDialog*>().isEmpty());
+}
+
+void TestPageAnniversaires::doubleClicSansLigne_data()
+{
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<bool>("avecBase");
+    QTest::addColumn<QStringList>("erreurs");
+
+    QTest::newRow("naissances fermées")
+        << u"dbGridNaissances"_s << false << QStringList{u"Champ introuvable : nom"_s};
+    QTest::newRow("décès fermés") << u"dbGridDeces"_s << false
+                                  << QStringList{u"Champ introuvable : nom"_s};
+    QTest::newRow("mariages fermés")
+        << u"dbGridMariages"_s << false << QStringList{u"Champ introuvable : NOCE"_s};
+    QTest::newRow("mariages ouverts, sans ligne") << u"dbGridMariages"_s << true << QStringList();
+}
+
+// A double-click on a grid without rows: a closed list fails on the first
+// column the detail reads, which the standard report shows; an open empty
+// list opens nothing. No window either way.
+void TestPageAnniversaires::doubleClicSansLigne()
+{
+    QFETCH(QString, grille);
+    QFETCH(bool, avecBase);
+    QFETCH(QStringList, erreurs);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9), avecBase);
+    CONTROLES(c, *fenetre);
+    c.PageControl1->setCurrentWidget(c.TabSheetAnniversaires);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    QCOMPARE(vue->model()->rowCount(), 0);
+
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
+
+    QCOMPARE(m_banc->vu.erreurs, erreurs);
+    QCOMPARE(m_banc->vu.fenetres.size(), 0);
+    QVERIFY(fenetre->findChildren<QDialog*>().isEmpty());
+}
+
+QTEST_MAIN(TestPageAnniversaires)
+#include "tst_pageanniversaires.moc"

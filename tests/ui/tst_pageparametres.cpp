@@ -1,0 +1,396 @@
+#include "BancFenetre.h"
+#include "BaseDeTest.h"
+#include "ChampFichier.h"
+#include "GrilleAnniversaires.h"
+#include "GroupeRadio.h"
+#include "SpinEdit.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace calendrino;
+
+namespace {
+
+const QString kLimiteInvalide = u"Valeur pour sélection décédés invalide"_s;
+const QString kErreurBase = u"Erreur BASE : Impossible de se connecter cette base"_s;
+
+QByteArray contenu(const QString& chemin)
+{
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+// Replaces the text of a line edit as a user does: select all, type.
+void saisir(QLineEdit& edition, const QString& texte)
+{
+    edition.selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(&edition, Qt::Key_Delete);
+    else
+        QTest::keyClicks(&edition, texte);
+}
+
+} // namespace
+
+// The parameters page: "Connecter", "Enregistrer", "Annuler" and the browse
+// button, on real databases whose server year is 2009, on 9 February 2009.
+class TestPageParametres : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void enregistrerLimite_data();
+    void enregistrerLimite();
+    void enregistrerDossier_data();
+    void enregistrerDossier();
+    void enregistrerSelections();
+    void enregistrerCheminInvalide();
+    void enregistrementImpossible();
+    void connecter_data();
+    void connecter();
+    void annulerApresConnecter();
+    void parcourir_data();
+    void parcourir();
+
+private:
+    // The window on the family database, moved to March so that a refresh
+    // shows (it brings back February).
+    std::unique_ptr<TFMain> ouvrirEnMars();
+
+    QTemporaryDir m_bases;
+    QString m_famille;
+    std::unique_ptr<QTemporaryDir> m_dossier;
+    std::unique_ptr<BancFenetre> m_banc;
+};
+
+void TestPageParametres::initTestCase()
+{
+    QCOMPARE(QDate::currentDate().year(), 2009);
+    QVERIFY(m_bases.isValid());
+    m_famille = m_bases.filePath(u"famille.fdb"_s);
+    CREER_BASE(m_famille, {u"famille.sql"_s});
+}
+
+void TestPageParametres::init()
+{
+    m_dossier = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dossier->isValid());
+    m_banc = std::make_unique<BancFenetre>(m_dossier->filePath(u"registre.reg"_s));
+}
+
+void TestPageParametres::cleanup()
+{
+    m_banc.reset();
+    m_dossier.reset();
+}
+
+std::unique_ptr<TFMain> TestPageParametres::ouvrirEnMars()
+{
+    m_banc->enregistrer(parametres(m_famille));
+    std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    if (auto* mois = fenetre->findChild<QComboBox*>(u"ComboBoxMois"_s))
+        mois->setCurrentIndex(2);
+    return fenetre;
+}
+
+void TestPageParametres::enregistrerLimite_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("acceptee");
+    QTest::addColumn<QString>("stockee");
+    QTest::addColumn<int>("deces");
+
+    QTest::newRow("lettres") << u"dix"_s << false << QString() << 0;
+    QTest::newRow("décimale") << u"2.5"_s << false << QString() << 0;
+    QTest::newRow("vide") << QString() << false << QString() << 0;
+    QTest::newRow("-1") << u"-1"_s << false << QString() << 0;
+    // February 2009: six deaths, one without year, one in 1999.
+    QTest::newRow("0") << u"0"_s << true << u"0"_s << 6;
+    QTest::newRow("10") << u"10"_s << true << u"10"_s << 4;
+    QTest::newRow("1500") << u"1500"_s << true << u"1000"_s << 5;
+}
+
+// The deaths limit is checked before anything is stored: a text that is no
+// whole number, or a negative one, gives the message and changes nothing;
+// otherwise it is stored (held to 1000) and the sequence runs again.
+void TestPageParametres::enregistrerLimite()
+{
+    QFETCH(QString, saisie);
+    QFETCH(bool, acceptee);
+    QFETCH(QString, stockee);
+    QFETCH(int, deces);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    auto* edition = c.DecesDepuis->findChild<QLineEdit*>();
+    QVERIFY(edition);
+    const QByteArray avant = contenu(m_banc->fichierRegistre());
+
+    saisir(*edition, saisie);
+    QCOMPARE(c.DecesDepuis->text(), saisie);
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    if (!acceptee) {
+        QCOMPARE(m_banc->vu.messages, QStringList{kLimiteInvalide});
+        QCOMPARE(contenu(m_banc->fichierRegistre()), avant);
+        QCOMPARE(c.ComboBoxMois->currentIndex(), 2);
+        QCOMPARE(c.DecesDepuis->text(), saisie);
+        return;
+    }
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(m_banc->valeurStockee("DecesDepuis"), stockee.toStdString());
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
+    QCOMPARE(c.DecesDepuis->text(), stockee);
+    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), deces);
+}
+
+void TestPageParametres::enregistrerDossier_data()
+{
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("entree");
+
+    const QString quarante = u"Généalogie des familles de la Haute-Marne"_s.left(40);
+    QCOMPARE(quarante.size(), 40);
+    QTest::newRow("3 , Martin") << u"3 , Martin"_s << u"3"_s << u"Martin"_s << u"3 , Martin"_s;
+    QTest::newRow("12, Dupont") << u"12, Dupont"_s << u"12"_s << u"Dupont"_s << u"12, Dupont"_s;
+    QTest::newRow("nom de 40 caractères")
+        << u"7 , "_s + quarante << u"7"_s << quarante.left(30) << u"7 , "_s + quarante.left(30);
+    QTest::newRow("5") << u"5"_s << u"5"_s << QString() << u"5 , "_s;
+    QTest::newRow("vide") << QString() << QString() << QString() << u"1 , "_s;
+    QTest::newRow("tabulation devant") << u"\t9, Noël"_s << u"9"_s << u"Noël"_s << u"9 , Noël"_s;
+    QTest::newRow("clé de trois chiffres")
+        << u"123, Généalogie de Noël"_s << u"123"_s << u"Généalogie de Noël"_s
+        << u"123, Généalogie de Noël"_s;
+}
+
+// The dossier entry is read back by position: the key in the first two
+// characters, trimmed, the name from the fifth, at most 30 characters.
+void TestPageParametres::enregistrerDossier()
+{
+    QFETCH(QString, saisie);
+    QFETCH(QString, cle);
+    QFETCH(QString, nom);
+    QFETCH(QString, entree);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+
+    c.ComboBoxDossier->setEditText(saisie);
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->valeurStockee("NumDossier"), cle.toStdString());
+    QCOMPARE(m_banc->valeurStockee("NomDossier"), nom.toStdString());
+    QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
+    QCOMPARE(elements(*c.ComboBoxDossier), QStringList{entree});
+    QCOMPARE(c.ComboBoxDossier->currentIndex(), 0);
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
+}
+
+// The two selections are stored as the item indexes and used at once.
+void TestPageParametres::enregistrerSelections()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 0);
+    auto* tous = c.ParamNaissances->findChild<QRadioButton*>(u"element1"_s);
+    QVERIFY(tous);
+    QCOMPARE(tous->text(), u"Tous les individus"_s);
+
+    tous->click();
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->valeurStockee("NaissanceTous"), "1");
+    QCOMPARE(m_banc->valeurStockee("MariagesTous"), "0");
+    QCOMPARE(c.ParamNaissances->itemIndex(), 1);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 8);
+    QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
+}
+
+// A path that does not open is stored all the same; the sequence then takes
+// the host program's path and stores that one in its place.
+void TestPageParametres::enregistrerCheminInvalide()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    m_banc->ecrireHote(m_famille.toStdString(), "2");
+    auto* edition = c.FileNameBase->findChild<QLineEdit*>();
+    QVERIFY(edition);
+
+    saisir(*edition, m_dossier->filePath(u"absente.fdb"_s));
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QCOMPARE(c.FileNameBase->text(), m_famille);
+    QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
+    QCOMPARE(m_banc->valeurStockee("NumDossier"), "2");
+    QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"2 , Famille"_s});
+}
+
+// A store that cannot be written: the standard report, and no refresh.
+void TestPageParametres::enregistrementImpossible()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    {
+        QFile fichier(m_banc->fichierRegistre());
+        QVERIFY(fichier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        fichier.write("pas un registre\n");
+    }
+
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs.size(), 1);
+    QVERIFY2(m_banc->vu.erreurs.at(0).contains(u"registre.reg"_s),
+             qPrintable(m_banc->vu.erreurs.at(0)));
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 2);
+    QCOMPARE(contenu(m_banc->fichierRegistre()), QByteArray("pas un registre\n"));
+}
+
+void TestPageParametres::connecter_data()
+{
+    QTest::addColumn<QStringList>("scripts"); // empty: a path without database
+    QTest::addColumn<QStringList>("entrees");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("erreur");
+    QTest::addColumn<bool>("connectee");
+
+    const QStringList avant{u"1 , Famille"_s};
+    QTest::newRow("chemin invalide")
+        << QStringList() << avant << avant.at(0) << QStringList{kErreurBase} << false << false;
+    QTest::newRow("tous les dossiers")
+        << QStringList{u"famille.sql"_s}
+        << QStringList{u"1 , Famille"_s, u"2 , Dupont"_s, u"7 , "_s, u"12, Lefèvre et Garçon"_s,
+                       u"123, Généalogie de Noël"_s}
+        << u"1 , Famille"_s << QStringList() << false << true;
+    QTest::newRow("sans table des dossiers")
+        << QStringList{u"sans_dossier.sql"_s} << avant << avant.at(0)
+        << QStringList() << true << true;
+}
+
+// "Connecter" drops the connection, opens the typed path and lists every
+// dossier with the first selected; a path that does not open gives the
+// message, a database without dossiers the standard report, and the selector
+// then keeps its items. The lists stay empty until the next refresh.
+void TestPageParametres::connecter()
+{
+    QFETCH(QStringList, scripts);
+    QFETCH(QStringList, entrees);
+    QFETCH(QString, texte);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, erreur);
+    QFETCH(bool, connectee);
+
+    const QString chemin = m_dossier->filePath(u"autre.fdb"_s);
+    if (!scripts.isEmpty())
+        CREER_BASE(chemin, (scripts));
+    m_banc->enregistrer(parametres(m_famille));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    auto* edition = c.FileNameBase->findChild<QLineEdit*>();
+    QVERIFY(edition);
+    saisir(*edition, chemin);
+
+    c.BoutonBase->click();
+
+    QCOMPARE(m_banc->vu.messages, messages);
+    QCOMPARE(m_banc->vu.erreurs.size(), erreur ? 1 : 0);
+    QCOMPARE(elements(*c.ComboBoxDossier), entrees);
+    QCOMPARE(c.ComboBoxDossier->currentText(), texte);
+    QCOMPARE(fenetre->IBConnection1.estConnectee(), connectee);
+    QCOMPARE(fenetre->IBConnection1.nomBase(), chemin);
+    QCOMPARE(c.FileNameBase->text(), chemin);
+    for (GrilleAnniversaires* grille : {c.dbGridNaissances, c.dbGridMariages, c.dbGridDeces})
+        QCOMPARE(grille->model()->rowCount(), 0);
+    QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
+}
+
+// A database whose table of dossiers is empty: no item, and an empty text.
+// "Annuler" then discards what was typed and listed: the stored path, the
+// single entry of the stored dossier, the lists again.
+void TestPageParametres::annulerApresConnecter()
+{
+    const QString vide = m_dossier->filePath(u"vide.fdb"_s);
+    CREER_BASE(vide, {});
+    m_banc->enregistrer(parametres(m_famille));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    auto* edition = c.FileNameBase->findChild<QLineEdit*>();
+    QVERIFY(edition);
+
+    saisir(*edition, m_famille);
+    c.BoutonBase->click();
+    QCOMPARE(c.ComboBoxDossier->count(), 5);
+    saisir(*edition, vide);
+    c.BoutonBase->click();
+    QCOMPARE(c.ComboBoxDossier->count(), 0);
+    QCOMPARE(c.ComboBoxDossier->currentText(), QString());
+    c.DecesDepuis->setValue(10);
+    c.ParamMariages->setItemIndex(1);
+
+    c.BoutonAnnuler->click();
+
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(c.FileNameBase->text(), m_famille);
+    QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"1 , Famille"_s});
+    QCOMPARE(c.DecesDepuis->value(), 0);
+    QCOMPARE(c.ParamMariages->itemIndex(), 0);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+}
+
+void TestPageParametres::parcourir_data()
+{
+    QTest::addColumn<QString>("choisie");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("fichier choisi") << u"/données/Arbre Noël.fdb"_s << u"/données/Arbre Noël.fdb"_s;
+    QTest::newRow("annulé") << QString() << u"/ancien/chemin.gdb"_s;
+}
+
+// The browse button opens the file dialog on the current path; the chosen
+// file replaces the text, a cancelled dialog leaves it.
+void TestPageParametres::parcourir()
+{
+    QFETCH(QString, choisie);
+    QFETCH(QString, attendu);
+
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    c.FileNameBase->setText(u"/ancien/chemin.gdb"_s);
+    m_banc->baseChoisie = choisie;
+    auto* bouton = c.FileNameBase->findChild<QToolButton*>();
+    QVERIFY(bouton);
+
+    bouton->click();
+
+    QCOMPARE(m_banc->vu.dialoguesFichier, QStringList{u"/ancien/chemin.gdb"_s});
+    QCOMPARE(c.FileNameBase->text(), attendu);
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+}
+
+QTEST_MAIN(TestPageParametres)
+#include "tst_pageparametres.moc"
