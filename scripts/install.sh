@@ -8,7 +8,7 @@ paquets=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-ibase
     libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
-    faketime
+    faketime libical-dev
 )
 
 manquants=()

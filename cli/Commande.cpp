@@ -1,0 +1,122 @@
+#include "Commande.h"
+
+#include "Collecte.h"
+#include "EchecCommande.h"
+#include "Environnement.h"
+#include "ErreurBase.h"
+#include "ErreurRegistre.h"
+#include "FormatCsv.h"
+#include "FormatIcs.h"
+#include "FormatJson.h"
+#include "FormatTexte.h"
+#include "Options.h"
+#include "SessionBase.h"
+#include "Sortie.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+namespace {
+
+Releve lire(SessionBase& session, const Options& options, const Environnement& environnement,
+            const QDate& aujourdhui)
+{
+    Releve releve;
+    releve.aujourdhui = aujourdhui;
+    QList<int> mois{options.mois.value_or(aujourdhui.month())};
+    if (options.tousLesMois) {
+        releve.etendue = Releve::Etendue::TousLesMois;
+        mois = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    } else if (options.prochains) {
+        releve.etendue = Releve::Etendue::Prochains;
+        releve.jours = *options.prochains;
+        mois = {aujourdhui.month()};
+    }
+
+    session.demarrer(options, environnement, aujourdhui, mois.constFirst());
+    releve.dossier = session.dossier();
+    if (releve.etendue == Releve::Etendue::Prochains) {
+        releve.prochains = lireProchains(session, aujourdhui, releve.jours);
+    } else {
+        for (const int m : mois)
+            releve.mois << lireMois(session, m);
+    }
+    return releve;
+}
+
+int executer(const QStringList& arguments, const Environnement& environnement)
+{
+    const LectureOptions lecture = lireOptions(arguments);
+    switch (lecture.demande) {
+    case LectureOptions::Demande::Erreur:
+        throw EchecCommande(Statut::Option, lecture.texte);
+    case LectureOptions::Demande::Aide:
+    case LectureOptions::Demande::Version:
+        Sortie({}, environnement.sortie).ecrire((lecture.texte + u'\n').toUtf8());
+        return int(Statut::Reussite);
+    case LectureOptions::Demande::Executer:
+        break;
+    }
+    const Options& options = lecture.options;
+    Sortie sortie(options.sortie, environnement.sortie);
+
+    const QDate aujourdhui = environnement.maintenant().date();
+    SessionBase session;
+    const Releve releve = lire(session, options, environnement, aujourdhui);
+
+    int laissesDeCote = 0;
+    QByteArray octets;
+    switch (options.format) {
+    case Format::Texte:
+        octets = enTexte(releve);
+        break;
+    case Format::Csv:
+        octets = enCsv(releve);
+        break;
+    case Format::Json:
+        octets = enJson(releve);
+        break;
+    case Format::Ics: {
+        CalendrierIcs ics = enIcs(releve, options.rappel);
+        octets = std::move(ics.octets);
+        laissesDeCote = ics.laissesDeCote;
+        break;
+    }
+    }
+    sortie.ecrire(octets);
+    if (laissesDeCote > 0) {
+        environnement.erreur(
+            laissesDeCote == 1
+                ? u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier."_s
+                : u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le "
+                  u"calendrier."_s.arg(laissesDeCote));
+    }
+    return int(Statut::Reussite);
+}
+
+} // namespace
+
+int executerCommande(const QStringList& arguments, const Environnement& environnement)
+{
+    try {
+        return executer(arguments, environnement);
+    } catch (const EchecCommande& echec) {
+        environnement.erreur(echec.message());
+        if (echec.statut() == Statut::Option)
+            environnement.erreur(u"Voir calendrino-cli --aide."_s);
+        return int(echec.statut());
+    } catch (const ErreurRegistre& erreur) {
+        environnement.erreur(QString::fromUtf8(erreur.what()));
+        return int(Statut::Registre);
+    } catch (const ErreurBase& erreur) {
+        environnement.erreur(u"Erreur BASE : Impossible de lire les anniversaires : "_s +
+                             erreur.message());
+        return int(Statut::Base);
+    } catch (const std::exception& erreur) {
+        environnement.erreur(u"Erreur : "_s + QString::fromUtf8(erreur.what()));
+        return int(Statut::Base);
+    }
+}
+
+} // namespace calendrino

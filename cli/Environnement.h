@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Demarrage.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace calendrino {
+
+class Registre;
+
+// What calendrino-cli needs of the world, so that a test can stand in for it:
+// the clock, the start-up wait, the settings store and the two output streams.
+struct Environnement
+{
+    std::function<QDateTime()> maintenant;
+    Attente attendre;
+    std::function<std::unique_ptr<Registre>()> registre;
+    // Writes the whole output; false when it could not be written.
+    std::function<bool(const QByteArray& octets)> sortie;
+    // Writes one message line to standard error.
+    std::function<void(const QString& ligne)> erreur;
+
+    // The system clock, a blocking sleep, the current user's registry,
+    // standard output and standard error.
+    static Environnement systeme();
+};
+
+} // namespace calendrino

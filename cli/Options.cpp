@@ -1,0 +1,216 @@
+#include "Options.h"
+
+#include "EntierStrict.h"
+
+#include <QCommandLineParser>
+
+#include <limits>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+namespace {
+
+const QString kVersion = QStringLiteral(CALENDRINO_VERSION);
+constexpr qint32 kEntierMax = std::numeric_limits<qint32>::max();
+
+const QString kDescription =
+    u"Les anniversaires d'un dossier de la base généalogique, sans fenêtre : les mêmes "
+    u"réglages, la même connexion, les mêmes listes et les mêmes textes que la fenêtre de "
+    u"Calendrino. Sans option, ceux du mois courant, en texte.\n"
+    u"\n"
+    u"Formats :\n"
+    u"  texte  la ligne du jour puis les trois listes, colonnes alignées ;\n"
+    u"  csv    RFC 4180, UTF-8, une ligne d'en-tête, une ligne par anniversaire dont la "
+    u"première colonne nomme la liste ;\n"
+    u"  json   un objet par anniversaire, avec le titre et le texte des fenêtres de "
+    u"détail ;\n"
+    u"  ics    un calendrier iCalendar : un événement annuel d'une journée par "
+    u"anniversaire, depuis sa date d'origine, avec le même identifiant d'un export à "
+    u"l'autre, si bien qu'un nouvel import met à jour au lieu de dédoubler.\n"
+    u"\n"
+    u"Un 29 février tombe le 28 février les années communes (--prochains et ics). Avec "
+    u"--prochains, les anniversaires sans jour ne figurent pas, et l'âge ou les années de "
+    u"mariage sont ceux atteints le jour dit (vides sans année connue). Un calendrier ics "
+    u"ne peut placer un anniversaire sans jour ou sans année : il est laissé de côté et "
+    u"compté sur la sortie d'erreur.\n"
+    u"\n"
+    u"Codes de sortie : 0 réussite (listes vides comprises) ; 1 base impossible à ouvrir "
+    u"ou liste impossible à lire ; 2 option ou valeur incorrecte ; 3 échec du registre des "
+    u"réglages ; 4 sortie impossible à écrire."_s;
+
+// A value that the option does not take; the message names both.
+class ValeurIncorrecte : public std::runtime_error
+{
+public:
+    ValeurIncorrecte(const QString& option, const QString& valeur, const QString& attendu)
+        : std::runtime_error(
+              u"Valeur incorrecte pour --%1 : « %2 » (%3)."_s.arg(option, valeur, attendu)
+                  .toStdString())
+    {}
+};
+
+class OptionsIncompatibles : public std::runtime_error
+{
+public:
+    explicit OptionsIncompatibles(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {}
+};
+
+qint32 entierEntre(const QCommandLineParser& parseur, const QString& option, qint32 minimum,
+                   qint32 maximum, const QString& attendu)
+{
+    const QString valeur = parseur.value(option);
+    const std::optional<qint32> entier = entierStrict(valeur.toStdString());
+    if (!entier || *entier < minimum || *entier > maximum)
+        throw ValeurIncorrecte(option, valeur, attendu);
+    return *entier;
+}
+
+int selection(const QCommandLineParser& parseur, const QString& option)
+{
+    const QString valeur = parseur.value(option);
+    if (valeur == u"vivants")
+        return 0;
+    if (valeur == u"tous")
+        return 1;
+    throw ValeurIncorrecte(option, valeur, u"vivants ou tous"_s);
+}
+
+Format format(const QCommandLineParser& parseur)
+{
+    const QString valeur = parseur.value(u"format"_s);
+    if (valeur == u"texte")
+        return Format::Texte;
+    if (valeur == u"csv")
+        return Format::Csv;
+    if (valeur == u"json")
+        return Format::Json;
+    if (valeur == u"ics")
+        return Format::Ics;
+    throw ValeurIncorrecte(u"format"_s, valeur, u"texte, csv, json ou ics"_s);
+}
+
+Options options(const QCommandLineParser& parseur)
+{
+    Options lues;
+    if (parseur.isSet(u"attendre"_s))
+        lues.attendre = entierEntre(parseur, u"attendre"_s, 0, kEntierMax,
+                                    u"un nombre de secondes, entier positif ou nul"_s);
+    if (parseur.isSet(u"base"_s))
+        lues.base = parseur.value(u"base"_s);
+    if (parseur.isSet(u"dossier"_s))
+        lues.dossier = entierEntre(parseur, u"dossier"_s, 0, kEntierMax,
+                                   u"un numéro de dossier, entier positif ou nul"_s);
+    if (parseur.isSet(u"mois"_s))
+        lues.mois = entierEntre(parseur, u"mois"_s, 1, 12, u"un entier de 1 à 12"_s);
+    lues.tousLesMois = parseur.isSet(u"tous-les-mois"_s);
+    if (parseur.isSet(u"prochains"_s))
+        lues.prochains =
+            entierEntre(parseur, u"prochains"_s, 1, 366, u"un nombre de jours de 1 à 366"_s);
+    if (parseur.isSet(u"naissances"_s))
+        lues.naissances = selection(parseur, u"naissances"_s);
+    if (parseur.isSet(u"mariages"_s))
+        lues.mariages = selection(parseur, u"mariages"_s);
+    if (parseur.isSet(u"deces-depuis"_s))
+        lues.decesDepuis = entierEntre(parseur, u"deces-depuis"_s, 0, kEntierMax,
+                                       u"un nombre d'années, entier positif ou nul"_s);
+    if (parseur.isSet(u"format"_s))
+        lues.format = format(parseur);
+    if (parseur.isSet(u"rappel"_s))
+        lues.rappel = entierEntre(parseur, u"rappel"_s, 0, 365, u"un nombre de jours de 0 à 365"_s);
+    if (parseur.isSet(u"sortie"_s)) {
+        lues.sortie = parseur.value(u"sortie"_s);
+        if (lues.sortie->isEmpty())
+            throw ValeurIncorrecte(u"sortie"_s, QString(), u"un nom de fichier"_s);
+    }
+
+    const int etendues =
+        int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
+    if (etendues > 1)
+        throw OptionsIncompatibles(u"--mois, --tous-les-mois et --prochains s'excluent."_s);
+    if (lues.tousLesMois && lues.format == Format::Texte)
+        throw OptionsIncompatibles(
+            u"--tous-les-mois ne s'emploie qu'avec --format csv, json ou ics."_s);
+    if (lues.rappel && lues.format != Format::Ics)
+        throw OptionsIncompatibles(u"--rappel ne s'emploie qu'avec --format ics."_s);
+    return lues;
+}
+
+LectureOptions erreur(const QString& message)
+{
+    return {LectureOptions::Demande::Erreur, {}, message};
+}
+
+} // namespace
+
+LectureOptions lireOptions(const QStringList& arguments)
+{
+    QCommandLineParser parseur;
+    parseur.setApplicationDescription(kDescription);
+    const QCommandLineOption aide({u"h"_s, u"aide"_s, u"help"_s}, u"Affiche cette aide."_s);
+    const QCommandLineOption version(u"version"_s, u"Affiche la version."_s);
+    parseur.addOptions({
+        aide,
+        version,
+        {u"attendre"_s,
+         u"Réessaie la connexion toutes les 5 secondes pendant S secondes avant d'abandonner "
+         u"(par défaut une seule tentative)."_s,
+         u"S"_s},
+        {u"base"_s,
+         u"La base à ouvrir au lieu de celle des réglages ; seule celle-ci est essayée et rien "
+         u"n'est enregistré."_s,
+         u"CHEMIN"_s},
+        {u"dossier"_s, u"Le numéro du dossier au lieu de celui des réglages."_s, u"N"_s},
+        {u"mois"_s, u"Le mois, de 1 à 12 (par défaut le mois courant)."_s, u"M"_s},
+        {u"tous-les-mois"_s, u"Les douze mois (formats csv, json et ics)."_s},
+        {u"prochains"_s,
+         u"Les anniversaires des J prochains jours, aujourd'hui compris, par date (1 à 366)."_s,
+         u"J"_s},
+        {u"naissances"_s,
+         u"Les naissances des seuls vivants ou de tous (par défaut selon les réglages)."_s,
+         u"vivants|tous"_s},
+        {u"mariages"_s,
+         u"Les mariages des seuls couples vivants ou de tous (par défaut selon les réglages)."_s,
+         u"vivants|tous"_s},
+        {u"deces-depuis"_s,
+         u"Seulement les décès de moins de N ans, 0 pour tous (par défaut selon les "
+         u"réglages)."_s,
+         u"N"_s},
+        {u"format"_s, u"Le format de sortie (par défaut texte)."_s, u"texte|csv|json|ics"_s},
+        {u"rappel"_s, u"Format ics : une alarme J jours avant chaque anniversaire (0 à 365)."_s,
+         u"J"_s},
+        {u"sortie"_s,
+         u"Écrit dans FICHIER, remplacé d'un seul coup, au lieu de la sortie standard."_s,
+         u"FICHIER"_s},
+    });
+
+    if (!parseur.parse(arguments))
+        return erreur(parseur.errorText());
+    if (parseur.isSet(aide)) {
+        // Qt's usage line names the program by the path it was started with.
+        const QString suite = parseur.helpText().section(u'\n', 1);
+        return {LectureOptions::Demande::Aide,
+                {},
+                u"Utilisation : calendrino-cli [options]\n"_s + suite};
+    }
+    if (parseur.isSet(version))
+        return {LectureOptions::Demande::Version, {}, u"calendrino-cli "_s + kVersion};
+    if (!parseur.positionalArguments().isEmpty())
+        return erreur(u"Argument inattendu : « %1 »."_s.arg(parseur.positionalArguments().first()));
+    for (const QString& option : parseur.optionNames()) {
+        if (parseur.optionNames().count(option) > 1)
+            return erreur(u"L'option %1%2 est donnée plus d'une fois."_s.arg(
+                option.size() == 1 ? u"-"_s : u"--"_s, option));
+    }
+    try {
+        return {LectureOptions::Demande::Executer, options(parseur), {}};
+    } catch (const std::runtime_error& refus) {
+        return erreur(QString::fromUtf8(refus.what()));
+    }
+}
+
+} // namespace calendrino

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace calendrino {
+
+enum class Format { Texte, Csv, Json, Ics };
+
+// The command line of calendrino-cli, checked. What is absent comes from the
+// settings (base, dossier, selections, deaths limit) or from today (month).
+struct Options
+{
+    qint32 attendre = 0;
+    std::optional<QString> base;
+    std::optional<qint32> dossier;
+    std::optional<int> mois;
+    bool tousLesMois = false;
+    std::optional<int> prochains;
+    std::optional<int> naissances; // item index of the selection: 0 the living, 1 everybody
+    std::optional<int> mariages;
+    std::optional<qint32> decesDepuis;
+    Format format = Format::Texte;
+    std::optional<int> rappel;
+    std::optional<QString> sortie;
+};
+
+// What the command line asks for: a run, the help or the version, or an
+// error whose message names the option or value at fault.
+struct LectureOptions
+{
+    enum class Demande { Executer, Aide, Version, Erreur };
+
+    Demande demande = Demande::Executer;
+    Options options;
+    QString texte; // the help, the version or the error message
+};
+
+// `arguments` begins with the program's name.
+LectureOptions lireOptions(const QStringList& arguments);
+
+} // namespace calendrino

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the tests of calendrino-cli share: the settings file they hand it, and
+// running the real executable under faketime.
+namespace AideCli {
+
+// The settings of a registry file: the program's six values (absent when
+// not given) and, when given, the host program's two keys.
+struct Reglages
+{
+    std::optional<QString> nomBase;
+    std::optional<QString> numDossier = QStringLiteral("1");
+    std::optional<QString> nomDossier = QStringLiteral("Famille");
+    std::optional<QString> naissanceTous = QStringLiteral("1");
+    std::optional<QString> mariagesTous = QStringLiteral("1");
+    std::optional<QString> decesDepuis = QStringLiteral("0");
+    std::optional<QString> cheminHote;
+    std::optional<QString> dossierHote;
+};
+
+// The registry export text of those settings.
+QByteArray texteRegistre(const Reglages& reglages);
+// Writes `octets` to `fichier`; false when it cannot.
+bool ecrire(const QString& fichier, const QByteArray& octets);
+QByteArray lire(const QString& fichier);
+
+struct Resultat
+{
+    int statut = -1;
+    QByteArray sortie;
+    QString erreurs;
+};
+
+// Runs calendrino-cli with `arguments`, the settings file `registre`, a
+// French locale, and its clock (and so the embedded engine's CURRENT_DATE)
+// starting at `maintenant` ("2009-02-09 10:00:00"). A process that does not
+// start or finish gives statut -1 and the reason in `erreurs`.
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant);
+
+// The entries of a list in a one-month JSON export ("naissances", ...).
+QJsonArray listeJson(const QByteArray& json, const QString& liste);
+
+} // namespace AideCli

@@ -1,0 +1,260 @@
+#include "AideCli.h"
+#include "BaseDeTest.h"
+#include "Commande.h"
+#include "EnvironnementDeTest.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace calendrino;
+
+namespace {
+
+using Valeurs = std::map<QString, QString>;
+
+// The values stored under "Software\Calendrino", read through the registry layer.
+Valeurs valeursStockees(const QString& fichier)
+{
+    RegistreFichier registre(fichier.toStdString());
+    const Ouverture ouverture = registre.ouvrirCle("Software\\Calendrino");
+    Valeurs valeurs;
+    if (!ouverture.cle)
+        return valeurs;
+    for (const char* nom :
+         {"NomBase", "NumDossier", "NomDossier", "NaissanceTous", "MariagesTous", "DecesDepuis"}) {
+        if (const std::optional<ValeurLue> lue = registre.lireValeur(*ouverture.cle, nom))
+            valeurs[QString::fromLatin1(nom)] = QString::fromStdString(lue->texte);
+    }
+    registre.fermerCle(*ouverture.cle);
+    return valeurs;
+}
+
+// "NOM Prénom" of each entry of a list of a one-month JSON export.
+QStringList noms(const QByteArray& json, const QString& liste)
+{
+    QStringList lus;
+    for (const QJsonValue& entree : AideCli::listeJson(json, liste))
+        lus << entree.toObject().value(u"titre"_s).toString();
+    return lus;
+}
+
+} // namespace
+
+// The start-up sequence of calendrino-cli, run in the test process with the
+// clock of 9 February 2009: the wait-and-retry loop and its waits, the host
+// fallback and what it stores, the repair of the settings, and the command
+// line in place of the stored settings.
+class TestCliDemarrage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void connexion_data();
+    void connexion();
+    void reparationDesReglages();
+    void surcharges_data();
+    void surcharges();
+
+private:
+    int executer(EnvironnementDeTest& environnement, const QStringList& arguments);
+
+    QTemporaryDir m_dossier;
+    QString m_famille;
+    QString m_absente;
+    QString m_registre;
+};
+
+void TestCliDemarrage::initTestCase()
+{
+    QCOMPARE(QDate::currentDate(), QDate(2009, 2, 9));
+    QVERIFY(m_dossier.isValid());
+    m_famille = m_dossier.filePath(u"famille.fdb"_s);
+    m_absente = m_dossier.filePath(u"absente.fdb"_s);
+    m_registre = m_dossier.filePath(u"registre.reg"_s);
+    CREER_BASE(m_famille, {u"famille.sql"_s});
+}
+
+int TestCliDemarrage::executer(EnvironnementDeTest& environnement, const QStringList& arguments)
+{
+    return executerCommande(QStringList{u"calendrino-cli"_s} + arguments,
+                            environnement.environnement);
+}
+
+void TestCliDemarrage::connexion_data()
+{
+    QTest::addColumn<bool>("baseStockeeValide");
+    QTest::addColumn<bool>("hote");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QList<int>>("attentes");
+    QTest::addColumn<int>("statut");
+    // What the run stores: nothing, or the host's path and key with three zeros.
+    QTest::addColumn<bool>("repliStocke");
+
+    const QList<int> aucune;
+    QTest::newRow("une tentative, rien d'écrit")
+        << true << false << QStringList{} << aucune << 0 << false;
+    QTest::newRow("attendre 60, connectée du premier coup")
+        << true << false << QStringList{u"--attendre"_s, u"60"_s} << aucune << 0 << false;
+    QTest::newRow("attendre 4 : une tentative sans attente")
+        << false << true << QStringList{u"--attendre"_s, u"4"_s} << aucune << 0 << true;
+    QTest::newRow("attendre 7 : une attente, puis l'hôte")
+        << false << true << QStringList{u"--attendre"_s, u"7"_s} << QList<int>{5000} << 0 << true;
+    QTest::newRow("attendre 12 : deux attentes, puis l'hôte absent")
+        << false << false << QStringList{u"--attendre"_s, u"12"_s} << QList<int>{5000, 5000} << 1
+        << true;
+    QTest::newRow("--base : seule elle est essayée")
+        << true << true << QStringList{u"--base"_s, m_absente, u"--attendre"_s, u"10"_s}
+        << QList<int>{5000, 5000} << 1 << false;
+}
+
+void TestCliDemarrage::connexion()
+{
+    QFETCH(bool, baseStockeeValide);
+    QFETCH(bool, hote);
+    QFETCH(QStringList, arguments);
+    QFETCH(QList<int>, attentes);
+    QFETCH(int, statut);
+    QFETCH(bool, repliStocke);
+
+    AideCli::Reglages reglages;
+    reglages.nomBase = baseStockeeValide ? m_famille : m_absente;
+    reglages.numDossier = u"12"_s;
+    reglages.naissanceTous = u"1"_s;
+    reglages.decesDepuis = u"5"_s;
+    if (hote) {
+        reglages.cheminHote = m_famille;
+        reglages.dossierHote = u"1"_s;
+    }
+    const QByteArray avant = AideCli::texteRegistre(reglages);
+    QVERIFY(AideCli::ecrire(m_registre, avant));
+
+    EnvironnementDeTest environnement(m_registre);
+    QCOMPARE(executer(environnement, arguments + QStringList{u"--format"_s, u"json"_s}), statut);
+    QCOMPARE(environnement.attentes, attentes);
+
+    if (!repliStocke) {
+        QCOMPARE(AideCli::lire(m_registre), avant);
+    } else {
+        const QString chemin = hote ? m_famille : QString();
+        const QString cle = hote ? u"1"_s : QString();
+        QCOMPARE(valeursStockees(m_registre), (Valeurs{{u"NomBase"_s, chemin},
+                                                       {u"NumDossier"_s, cle},
+                                                       {u"NomDossier"_s, u"Famille"_s},
+                                                       {u"NaissanceTous"_s, u"0"_s},
+                                                       {u"MariagesTous"_s, u"0"_s},
+                                                       {u"DecesDepuis"_s, u"0"_s}}));
+    }
+    if (statut == 0) {
+        QCOMPARE(environnement.erreurs, QStringList());
+        const QJsonObject releve = QJsonDocument::fromJson(environnement.sortie).object();
+        // The host's key after a fallback; the stored one (12: no entry) otherwise.
+        QCOMPARE(releve.value(u"dossier"_s).toInt(), repliStocke ? 1 : 12);
+        // The run goes on with the selections it loaded, not the stored zeros.
+        if (repliStocke) {
+            QVERIFY(noms(environnement.sortie, u"naissances"_s).contains(u"CHÂTEAU Ernest"_s));
+            QCOMPARE(noms(environnement.sortie, u"deces"_s),
+                     (QStringList{u"MARTIN Émile"_s, u"BLANC Paul"_s, u"GRIS Ève"_s}));
+        }
+    } else {
+        QCOMPARE(environnement.sortie, QByteArray());
+        QCOMPARE(environnement.erreurs.size(), 1);
+        QVERIFY2(environnement.erreurs.first().startsWith(
+                     u"Erreur BASE : Impossible de se connecter cette base « %1 » : "_s.arg(
+                         repliStocke ? QString() : m_absente)),
+                 qPrintable(environnement.erreurs.first()));
+    }
+}
+
+void TestCliDemarrage::reparationDesReglages()
+{
+    AideCli::Reglages reglages;
+    reglages.nomBase = m_famille;
+    reglages.naissanceTous = u"1"_s;
+    reglages.mariagesTous = u"x"_s;
+    reglages.decesDepuis = u"5"_s;
+    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre(reglages)));
+
+    EnvironnementDeTest environnement(m_registre);
+    QCOMPARE(executer(environnement, {u"--format"_s, u"json"_s}), 0);
+    QCOMPARE(valeursStockees(m_registre), (Valeurs{{u"NomBase"_s, m_famille},
+                                                   {u"NumDossier"_s, u"1"_s},
+                                                   {u"NomDossier"_s, u"Famille"_s},
+                                                   {u"NaissanceTous"_s, u"0"_s},
+                                                   {u"MariagesTous"_s, u"0"_s},
+                                                   {u"DecesDepuis"_s, u"0"_s}}));
+    // All three numbers load as 0: the living only, every death.
+    QCOMPARE(noms(environnement.sortie, u"naissances"_s),
+             (QStringList{u"LEFÈVRE Hélène"_s, u"MARTIN Jean"_s, u"GARÇON Zoé"_s, u" "_s,
+                          u"GIRARD Anaïs"_s}));
+    QCOMPARE(noms(environnement.sortie, u"deces"_s).size(), 6);
+}
+
+void TestCliDemarrage::surcharges_data()
+{
+    QTest::addColumn<QString>("cleStockee");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("dossier");
+    QTest::addColumn<QStringList>("naissances");
+    QTest::addColumn<QStringList>("deces");
+
+    const QStringList toutesLesNaissances{u"CHÂTEAU Ernest"_s,     u"LEFÈVRE Hélène"_s,
+                                          u"MARTIN Jean"_s,        u"GARÇON Zoé"_s,
+                                          u"FRANÇOIS Bénédicte"_s, u" "_s,
+                                          u"GIRARD Anaïs"_s,       u"ROUX Marcel"_s};
+    const QStringList tousLesDeces{u"MARTIN Émile"_s, u"VERT Henri"_s, u"NOIR Jacques"_s,
+                                   u"BLANC Paul"_s,   u"GRIS Ève"_s,   u"BRUN Léon"_s};
+    QTest::newRow("réglages") << u"1"_s << QStringList{} << 1 << toutesLesNaissances
+                              << tousLesDeces;
+    QTest::newRow("naissances des vivants")
+        << u"1"_s << QStringList{u"--naissances"_s, u"vivants"_s} << 1
+        << QStringList{u"LEFÈVRE Hélène"_s, u"MARTIN Jean"_s, u"GARÇON Zoé"_s, u" "_s,
+                       u"GIRARD Anaïs"_s}
+        << tousLesDeces;
+    QTest::newRow("décès depuis 10 ans")
+        << u"1"_s << QStringList{u"--deces-depuis"_s, u"10"_s} << 1 << toutesLesNaissances
+        << QStringList{u"MARTIN Émile"_s, u"NOIR Jacques"_s, u"BLANC Paul"_s, u"GRIS Ève"_s};
+    QTest::newRow("décès depuis 1 an") << u"1"_s << QStringList{u"--deces-depuis"_s, u"1"_s} << 1
+                                       << toutesLesNaissances << QStringList{u"MARTIN Émile"_s};
+    QTest::newRow("dossier 2") << u"1"_s << QStringList{u"--dossier"_s, u"2"_s} << 2
+                               << QStringList{u"DUPONT Pierre"_s} << QStringList{};
+    QTest::newRow("dossier 123 au lieu d'une clé illisible")
+        << u"abc"_s << QStringList{u"--dossier"_s, u"123"_s} << 123
+        << QStringList{u"HÉBERT Maëlle"_s} << QStringList{};
+    QTest::newRow("clé illisible : dossier 1")
+        << u"abc"_s << QStringList{} << 1 << toutesLesNaissances << tousLesDeces;
+    QTest::newRow("mai") << u"1"_s << QStringList{u"--mois"_s, u"5"_s} << 1
+                         << QStringList{u"MARTIN Émile"_s} << QStringList{};
+}
+
+void TestCliDemarrage::surcharges()
+{
+    QFETCH(QString, cleStockee);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, dossier);
+    QFETCH(QStringList, naissances);
+    QFETCH(QStringList, deces);
+
+    AideCli::Reglages reglages;
+    reglages.nomBase = m_famille;
+    reglages.numDossier = cleStockee;
+    const QByteArray avant = AideCli::texteRegistre(reglages);
+    QVERIFY(AideCli::ecrire(m_registre, avant));
+
+    EnvironnementDeTest environnement(m_registre);
+    QCOMPARE(executer(environnement, arguments + QStringList{u"--format"_s, u"json"_s}), 0);
+    QCOMPARE(environnement.erreurs, QStringList());
+    const QJsonObject releve = QJsonDocument::fromJson(environnement.sortie).object();
+    QCOMPARE(releve.value(u"dossier"_s).toInt(), dossier);
+    QCOMPARE(noms(environnement.sortie, u"naissances"_s), naissances);
+    QCOMPARE(noms(environnement.sortie, u"deces"_s), deces);
+    QCOMPARE(AideCli::lire(m_registre), avant);
+}
+
+QTEST_GUILESS_MAIN(TestCliDemarrage)
+#include "tst_clidemarrage.moc"

@@ -1,0 +1,452 @@
+#include "AideCli.h"
+#include "BaseDeTest.h"
+#include "SautsDeLigne.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <libical/ical.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Reads comma-separated values as RFC 4180 writes them: CR LF after every
+// record, fields quoted when they hold a separator, quote or line break,
+// quotes doubled inside. Sets `conforme` to false at the first departure.
+QList<QStringList> lireCsv(const QString& texte, bool& conforme)
+{
+    conforme = true;
+    QList<QStringList> enregistrements;
+    QStringList champs;
+    qsizetype i = 0;
+    while (i < texte.size()) {
+        QString champ;
+        if (texte[i] == u'"') {
+            ++i;
+            for (;;) {
+                if (i >= texte.size()) {
+                    conforme = false;
+                    return enregistrements;
+                }
+                if (texte[i] == u'"') {
+                    if (i + 1 < texte.size() && texte[i + 1] == u'"') {
+                        champ += u'"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                champ += texte[i++];
+            }
+        } else {
+            while (i < texte.size() && texte[i] != u',' && texte[i] != u'\r') {
+                if (texte[i] == u'"' || texte[i] == u'\n')
+                    conforme = false;
+                champ += texte[i++];
+            }
+        }
+        champs << champ;
+        if (i < texte.size() && texte[i] == u',') {
+            ++i;
+        } else if (texte.mid(i, 2) == u"\r\n") {
+            i += 2;
+            enregistrements << champs;
+            champs.clear();
+        } else {
+            conforme = false;
+            return enregistrements;
+        }
+    }
+    if (!champs.isEmpty())
+        conforme = false;
+    return enregistrements;
+}
+
+struct LibereComposant
+{
+    void operator()(icalcomponent* composant) const { icalcomponent_free(composant); }
+};
+using Calendrier = std::unique_ptr<icalcomponent, LibereComposant>;
+
+Calendrier lireIcs(const QByteArray& octets)
+{
+    return Calendrier(icalparser_parse_string(octets.constData()));
+}
+
+QList<icalcomponent*> evenements(icalcomponent* calendrier)
+{
+    QList<icalcomponent*> liste;
+    for (icalcomponent* e = icalcomponent_get_first_component(calendrier, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendrier, ICAL_VEVENT_COMPONENT))
+        liste << e;
+    return liste;
+}
+
+// libical's reader drops the blanks that end a content line, and so those
+// that end a body (its last line may end with the two after a birth date).
+QString sansBlancsFinaux(QString texte)
+{
+    while (texte.endsWith(u' '))
+        texte.chop(1);
+    return texte;
+}
+
+QString texte(const char* utf8)
+{
+    return QString::fromUtf8(utf8 ? utf8 : "");
+}
+
+QStringList uids(const QByteArray& ics)
+{
+    const Calendrier calendrier = lireIcs(ics);
+    QStringList liste;
+    if (calendrier) {
+        for (icalcomponent* e : evenements(calendrier.get()))
+            liste << texte(icalcomponent_get_uid(e));
+    }
+    return liste;
+}
+
+// Every entry of a JSON export of the twelve months, in export order.
+QList<QJsonObject> entreesJson(const QByteArray& json)
+{
+    QList<QJsonObject> entrees;
+    const QJsonArray calendrier =
+        QJsonDocument::fromJson(json).object().value(u"calendrier"_s).toArray();
+    for (const QJsonValue& mois : calendrier) {
+        for (const QString& liste : {u"naissances"_s, u"mariages"_s, u"deces"_s}) {
+            for (const QJsonValue& entree : mois.toObject().value(liste).toArray()) {
+                QJsonObject objet = entree.toObject();
+                objet.insert(u"liste"_s, liste);
+                objet.insert(u"mois"_s, mois.toObject().value(u"mois"_s));
+                entrees << objet;
+            }
+        }
+    }
+    return entrees;
+}
+
+} // namespace
+
+// The exports of calendrino-cli read back: the iCalendar file by libical,
+// the comma-separated file by an RFC 4180 reader, against the JSON export of
+// the same run.
+class TestCliExports : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void csvGuillemets_data();
+    void csvGuillemets();
+    void csvCommeJson();
+    void icsUnEvenementParEntree_data();
+    void icsUnEvenementParEntree();
+    void icsIdentifiantsStables();
+    void icsVingtNeufFevrier();
+    void icsRappel_data();
+    void icsRappel();
+    void moisVide_data();
+    void moisVide();
+
+private:
+    QString registre(const QString& base);
+
+    QTemporaryDir m_dossier;
+    QString m_famille;
+    QString m_noms;
+    QString m_prochains;
+};
+
+void TestCliExports::initTestCase()
+{
+    QVERIFY(m_dossier.isValid());
+    CREER_BASE(m_dossier.filePath(u"famille.fdb"_s), {u"famille.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"noms.fdb"_s), {u"cli/noms.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"prochains.fdb"_s), {u"cli/prochains.sql"_s});
+    m_famille = registre(u"famille"_s);
+    m_noms = registre(u"noms"_s);
+    m_prochains = registre(u"prochains"_s);
+}
+
+QString TestCliExports::registre(const QString& base)
+{
+    AideCli::Reglages reglages;
+    reglages.nomBase = m_dossier.filePath(base + u".fdb"_s);
+    const QString fichier = m_dossier.filePath(base + u".reg"_s);
+    if (!AideCli::ecrire(fichier, AideCli::texteRegistre(reglages)))
+        qFatal("registre de test");
+    return fichier;
+}
+
+void TestCliExports::csvGuillemets_data()
+{
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QStringList>("attendus"); // liste, nom, prenom, mari, femme
+
+    QTest::newRow("point-virgule, virgule et guillemets")
+        << 1 << QStringList{u"naissances"_s, u"DU;PONT"_s, u"Jean, dit \"Jeannot\""_s, {}, {}};
+    QTest::newRow("saut de ligne")
+        << 2 << QStringList{u"naissances"_s, u"LIGNE\nBRISÉE"_s, u"Anne"_s, {}, {}};
+    QTest::newRow("couple") << 3
+                            << QStringList{u"mariages"_s,
+                                           {},
+                                           {},
+                                           u"DU;PONT Jean, dit \"Jeannot\""_s,
+                                           u"LIGNE\nBRISÉE Anne"_s};
+}
+
+void TestCliExports::csvGuillemets()
+{
+    QFETCH(int, ligne);
+    QFETCH(QStringList, attendus);
+
+    const AideCli::Resultat csv = AideCli::lancer({u"--format"_s, u"csv"_s, u"--mois"_s, u"3"_s},
+                                                  m_noms, u"2009-03-01 10:00:00"_s);
+    QCOMPARE(csv.statut, 0);
+    bool conforme = false;
+    const QList<QStringList> enregistrements = lireCsv(QString::fromUtf8(csv.sortie), conforme);
+    QVERIFY2(conforme, csv.sortie.constData());
+    QCOMPARE(enregistrements.size(), 4);
+    for (const QStringList& enregistrement : enregistrements)
+        QCOMPARE(enregistrement.size(), 12);
+
+    const QStringList& lu = enregistrements.at(ligne);
+    QCOMPARE((QStringList{lu[0], lu[3], lu[4], lu[5], lu[6]}), attendus);
+}
+
+void TestCliExports::csvCommeJson()
+{
+    const QStringList mars{u"--mois"_s, u"3"_s};
+    const AideCli::Resultat csv = AideCli::lancer(mars + QStringList{u"--format"_s, u"csv"_s},
+                                                  m_noms, u"2009-03-01 10:00:00"_s);
+    const AideCli::Resultat json = AideCli::lancer(mars + QStringList{u"--format"_s, u"json"_s},
+                                                   m_noms, u"2009-03-01 10:00:00"_s);
+    QCOMPARE(csv.statut, 0);
+    QCOMPARE(json.statut, 0);
+
+    QCOMPARE(csv.sortie.left(csv.sortie.indexOf('\n') + 1),
+             "liste,mois,jour,nom,prenom,mari,femme,annee,age,noce,titre,texte\r\n"_ba);
+    QVERIFY(csv.sortie.contains(
+        "\r\nnaissances,3,5,\"DU;PONT\",\"Jean, dit \"\"Jeannot\"\"\",,,1950,59,,"
+        "\"DU;PONT Jean, dit \"\"Jeannot\"\"\",\"Naissance: 5 mars 1950 à Saint-Jean-de-Luz\r\r"_ba));
+
+    bool conforme = false;
+    const QList<QStringList> enregistrements = lireCsv(QString::fromUtf8(csv.sortie), conforme);
+    QVERIFY(conforme);
+    QList<QJsonObject> entrees;
+    for (const QString& liste : {u"naissances"_s, u"mariages"_s, u"deces"_s}) {
+        for (const QJsonValue& entree : AideCli::listeJson(json.sortie, liste))
+            entrees << entree.toObject();
+    }
+    QCOMPARE(enregistrements.size() - 1, entrees.size());
+    for (qsizetype i = 0; i < entrees.size(); ++i) {
+        QCOMPARE(enregistrements[i + 1][10], entrees[i].value(u"titre"_s).toString());
+        QCOMPARE(enregistrements[i + 1][11], entrees[i].value(u"texte"_s).toString());
+    }
+    QVERIFY(entrees.last()
+                .value(u"texte"_s)
+                .toString()
+                .contains(u"\rFête \"à la ferme\", puis; bal\r"_s));
+}
+
+void TestCliExports::icsUnEvenementParEntree_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("placees");
+    QTest::addColumn<int>("laissees");
+
+    QTest::newRow("famille") << u"famille"_s << 16 << 5;
+    QTest::newRow("fin d'année et février") << u"prochains"_s << 12 << 2;
+}
+
+void TestCliExports::icsUnEvenementParEntree()
+{
+    QFETCH(QString, base);
+    QFETCH(int, placees);
+    QFETCH(int, laissees);
+
+    const QString registre = m_dossier.filePath(base + u".reg"_s);
+    const QStringList annee{u"--tous-les-mois"_s, u"--format"_s};
+    const AideCli::Resultat ics =
+        AideCli::lancer(annee + QStringList{u"ics"_s}, registre, u"2009-02-09 10:00:00"_s);
+    const AideCli::Resultat json =
+        AideCli::lancer(annee + QStringList{u"json"_s}, registre, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(ics.statut, 0);
+    QCOMPARE(json.statut, 0);
+    QCOMPARE(
+        ics.erreurs,
+        u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le calendrier.\n"_s
+            .arg(laissees));
+
+    QList<QJsonObject> placeables;
+    for (const QJsonObject& entree : entreesJson(json.sortie)) {
+        if (!entree.value(u"jour"_s).isNull() && !entree.value(u"annee"_s).isNull())
+            placeables << entree;
+    }
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    const QList<icalcomponent*> lus = evenements(calendrier.get());
+    QCOMPARE(lus.size(), placees);
+    QCOMPARE(placeables.size(), placees);
+
+    for (qsizetype i = 0; i < lus.size(); ++i) {
+        const QJsonObject& entree = placeables[i];
+        const icaltimetype debut = icalcomponent_get_dtstart(lus[i]);
+        QVERIFY(debut.is_date);
+        QCOMPARE(QDate(debut.year, debut.month, debut.day),
+                 QDate(entree.value(u"annee"_s).toInt(), entree.value(u"mois"_s).toInt(),
+                       entree.value(u"jour"_s).toInt()));
+        icalproperty* regle = icalcomponent_get_first_property(lus[i], ICAL_RRULE_PROPERTY);
+        QVERIFY(regle);
+        QCOMPARE(icalproperty_get_rrule(regle).freq, ICAL_YEARLY_RECURRENCE);
+        QCOMPARE(texte(icalcomponent_get_description(lus[i])),
+                 sansBlancsFinaux(
+                     calendrino::sautsDeLigneAffichables(entree.value(u"texte"_s).toString())));
+    }
+}
+
+void TestCliExports::icsIdentifiantsStables()
+{
+    const QStringList ics{u"--format"_s, u"ics"_s};
+    const AideCli::Resultat annee = AideCli::lancer(ics + QStringList{u"--tous-les-mois"_s},
+                                                    m_famille, u"2009-02-09 10:00:00"_s);
+    const AideCli::Resultat encore = AideCli::lancer(ics + QStringList{u"--tous-les-mois"_s},
+                                                     m_famille, u"2010-07-14 18:30:00"_s);
+    const AideCli::Resultat juin = AideCli::lancer(ics + QStringList{u"--mois"_s, u"6"_s},
+                                                   m_famille, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(annee.statut, 0);
+    QCOMPARE(encore.statut, 0);
+    QCOMPARE(juin.statut, 0);
+
+    const QStringList premiers = uids(annee.sortie);
+    QCOMPARE(premiers.size(), 16);
+    QCOMPARE(QSet<QString>(premiers.cbegin(), premiers.cend()).size(), premiers.size());
+    QCOMPARE(uids(encore.sortie), premiers);
+    const QStringList deJuin = uids(juin.sortie);
+    QCOMPARE(deJuin.size(), 5);
+    for (const QString& uid : deJuin)
+        QVERIFY2(premiers.contains(uid), qPrintable(uid));
+}
+
+void TestCliExports::icsVingtNeufFevrier()
+{
+    const AideCli::Resultat ics = AideCli::lancer({u"--format"_s, u"ics"_s, u"--mois"_s, u"2"_s},
+                                                  m_prochains, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(ics.statut, 0);
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    icalcomponent* bissextin = nullptr;
+    for (icalcomponent* e : evenements(calendrier.get())) {
+        if (texte(icalcomponent_get_summary(e)) ==
+            u"Anniversaire de naissance : Théo BISSEXTIN (1980)"_s)
+            bissextin = e;
+    }
+    QVERIFY(bissextin);
+    const icaltimetype debut = icalcomponent_get_dtstart(bissextin);
+    QCOMPARE(QDate(debut.year, debut.month, debut.day), QDate(1980, 2, 29));
+
+    // Where the rule puts it in common and leap years.
+    icalproperty* regle = icalcomponent_get_first_property(bissextin, ICAL_RRULE_PROPERTY);
+    QVERIFY(regle);
+    icalrecur_iterator* iterateur = icalrecur_iterator_new(icalproperty_get_rrule(regle), debut);
+    QVERIFY(iterateur);
+    QList<QDate> jours;
+    for (int i = 0; i < 6; ++i) {
+        const icaltimetype jour = icalrecur_iterator_next(iterateur);
+        jours << QDate(jour.year, jour.month, jour.day);
+    }
+    icalrecur_iterator_free(iterateur);
+    QCOMPARE(jours, (QList<QDate>{{1980, 2, 29},
+                                  {1981, 2, 28},
+                                  {1982, 2, 28},
+                                  {1983, 2, 28},
+                                  {1984, 2, 29},
+                                  {1985, 2, 28}}));
+}
+
+void TestCliExports::icsRappel_data()
+{
+    QTest::addColumn<QString>("jours");
+    QTest::addColumn<int>("secondesAvant");
+
+    QTest::newRow("le jour même") << u"0"_s << 0;
+    QTest::newRow("deux jours avant") << u"2"_s << 2 * 86400;
+    QTest::newRow("un mois avant") << u"30"_s << 30 * 86400;
+}
+
+void TestCliExports::icsRappel()
+{
+    QFETCH(QString, jours);
+    QFETCH(int, secondesAvant);
+
+    const AideCli::Resultat ics =
+        AideCli::lancer({u"--format"_s, u"ics"_s, u"--mois"_s, u"2"_s, u"--rappel"_s, jours},
+                        m_famille, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(ics.statut, 0);
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    const QList<icalcomponent*> lus = evenements(calendrier.get());
+    QCOMPARE(lus.size(), 10);
+    for (icalcomponent* e : lus) {
+        QCOMPARE(icalcomponent_count_components(e, ICAL_VALARM_COMPONENT), 1);
+        icalcomponent* alarme = icalcomponent_get_first_component(e, ICAL_VALARM_COMPONENT);
+        const icaltriggertype declencheur = icalproperty_get_trigger(
+            icalcomponent_get_first_property(alarme, ICAL_TRIGGER_PROPERTY));
+        QCOMPARE(icaldurationtype_as_int(declencheur.duration), -secondesAvant);
+        QCOMPARE(
+            icalproperty_get_action(icalcomponent_get_first_property(alarme, ICAL_ACTION_PROPERTY)),
+            ICAL_ACTION_DISPLAY);
+        QCOMPARE(texte(icalproperty_get_description(
+                     icalcomponent_get_first_property(alarme, ICAL_DESCRIPTION_PROPERTY))),
+                 texte(icalcomponent_get_summary(e)));
+    }
+    const QStringList resumes = [&] {
+        QStringList liste;
+        for (icalcomponent* e : lus)
+            liste << texte(icalcomponent_get_summary(e));
+        return liste;
+    }();
+    QVERIFY(resumes.contains(u"Anniversaire de naissance : Hélène LEFÈVRE (1900)"_s));
+    QVERIFY(resumes.contains(u"Anniversaire de décès : Émile MARTIN (2009)"_s));
+    QVERIFY(resumes.contains(u"Anniversaire de naissance : Zoé GARÇON (1960)"_s));
+}
+
+void TestCliExports::moisVide_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("attendu");
+
+    QTest::newRow("json")
+        << u"json"_s
+        << "{\n    \"date\": \"2009-02-09\",\n    \"mois\": 1,\n    \"dossier\": 1,\n"
+           "    \"naissances\": [],\n    \"mariages\": [],\n    \"deces\": []\n}\n"_ba;
+    QTest::newRow("csv")
+        << u"csv"_s << "liste,mois,jour,nom,prenom,mari,femme,annee,age,noce,titre,texte\r\n"_ba;
+    QTest::newRow("texte")
+        << u"texte"_s
+        << "Aujourd'hui: lundi 9 février 2009\n\nNaissances en janvier\n(aucun)\n\n"
+           "Mariages en janvier\n(aucun)\n\nDécès en janvier\n(aucun)\n"_ba;
+}
+
+void TestCliExports::moisVide()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, attendu);
+
+    const AideCli::Resultat vide = AideCli::lancer({u"--format"_s, format, u"--mois"_s, u"1"_s},
+                                                   m_famille, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(vide.erreurs, QString());
+    QCOMPARE(vide.statut, 0);
+    QCOMPARE(vide.sortie, attendu);
+}
+
+QTEST_GUILESS_MAIN(TestCliExports)
+#include "tst_cliexports.moc"
