@@ -1,6 +1,7 @@
 #include "BaseDeTest.h"
 #include "ChampFichier.h"
 #include "ContenuBase.h"
+#include "Juin2009.h"
 #include "ParametresRegistre.h"
 #include "RegistreFichier.h"
 #include "ServeurFirebird.h"
@@ -27,11 +28,6 @@ const QString kErreurBase = u"Erreur BASE : Impossible de se connecter cette bas
 const QString kMotDePasse = QString::fromLatin1(ServeurFirebird::motDePasse);
 const QDateTime kMaintenant(QDate(2009, 6, 21), QTime(10, 0));
 constexpr int kSecondesParAttente = 5;
-
-// The lists of June 2009 of dossier 1 of serveur.sql.
-const QStringList kNaissances{u"12 HÉBERT Jérôme 1955 54"_s, u"25 GARÇON Hélène 1958 51"_s};
-const QStringList kMariages{u"21 HÉBERT Jérôme GARÇON Hélène 1985"_s};
-const QStringList kDeces{u"10 HÉBERT Léon 2001 76"_s};
 
 // Sets (or, with no value, unsets) an environment variable for one scope.
 class VariableTemporaire
@@ -174,10 +170,6 @@ void TestFenetreServeur::init()
 
 void TestFenetreServeur::cleanup()
 {
-    // Closed first, as the program closes it before it goes: a window
-    // destroyed while shown lets its grids read lists already destroyed.
-    if (m_fenetre)
-        m_fenetre->close();
     m_fenetre.reset();
     VERIFIER_SERVEUR(m_serveur.demarrer());
 }
@@ -216,12 +208,12 @@ void TestFenetreServeur::verifierListesDeJuin()
     QCOMPARE(controle<QComboBox>("ComboBoxMois")->currentIndex(), 5);
     QCOMPARE(lignes(m_fenetre->SQLQueryNaissances,
                     {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
-             kNaissances);
+             Juin2009::naissances);
     QCOMPARE(lignes(m_fenetre->SQLQueryMariages, {u"JOUR"_s, u"MARI"_s, u"FEMME"_s, u"ANNEE"_s}),
-             kMariages);
+             Juin2009::mariages);
     QCOMPARE(
         lignes(m_fenetre->SQLQueryDeces, {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
-        kDeces);
+        Juin2009::deces);
 }
 
 void TestFenetreServeur::demarrage_data()
