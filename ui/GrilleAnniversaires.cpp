@@ -21,6 +21,9 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabKeyNavigation(true);
+    // A day of two digits fills the narrow day column: clipped by a pixel it
+    // still reads, where an ellipsis would hide it.
+    setTextElideMode(Qt::ElideNone);
     setFont(policeTahoma(false));
     horizontalHeader()->setFont(policeTahoma(true));
     horizontalHeader()->setSectionsMovable(true);

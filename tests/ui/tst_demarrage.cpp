@@ -33,6 +33,8 @@ private Q_SLOTS:
     void cleanup();
     void positionnement_data();
     void positionnement();
+    void positionnementLoin_data();
+    void positionnementLoin();
     void texteAPropos();
     void selections_data();
     void selections();
@@ -141,6 +143,40 @@ void TestDemarrage::positionnement()
         }
     }
     QCOMPARE(m_banc->vu.attentes, QList<int>());
+}
+
+void TestDemarrage::positionnementLoin_data()
+{
+    QTest::addColumn<int>("jour");
+    QTest::addColumn<int>("ligne");
+
+    // Twenty births a day from the 1st to the 30th: more than one fetch.
+    QTest::newRow("30 mars") << 30 << 580;
+    QTest::newRow("31 mars: la dernière") << 31 << 599;
+}
+
+// Positioning fetches as it walks, and the grid follows it there.
+void TestDemarrage::positionnementLoin()
+{
+    QFETCH(int, jour);
+    QFETCH(int, ligne);
+
+    const QString base = m_dossier->filePath(u"nombreuses.fdb"_s);
+    CREER_BASE(base, {u"nombreuses.sql"_s});
+    m_banc->enregistrer(parametres(base, "9", "Nombreux"));
+    m_banc->maintenant = QDateTime(QDate(2009, 3, jour), QTime(8, 0));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), ligne);
+    QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().entier(u"JOUR"_s), qMin(jour, 30));
+    QCOMPARE(ligneCourante(*c.dbGridNaissances), ligne);
+    QVERIFY(c.dbGridNaissances->model()->rowCount() > ligne);
+    QVERIFY(c.dbGridNaissances->selectionModel()->isRowSelected(ligne));
+    QCOMPARE(c.dbGridNaissances->model()->headerData(ligne, Qt::Vertical).toString(), u"\u25B6"_s);
+    QCOMPARE(c.dbGridNaissances->model()->index(ligne, 0).data().toString(),
+             QString::number(qMin(jour, 30)));
 }
 
 // Seven lines, set at every run, also when the database does not open.
