@@ -284,9 +284,8 @@ void TestPageParametres::connecter_data()
         << QStringList{u"1 , Famille"_s, u"2 , Dupont"_s, u"7 , "_s, u"12, Lefèvre et Garçon"_s,
                        u"123, Généalogie de Noël"_s}
         << u"1 , Famille"_s << QStringList() << false << true;
-    QTest::newRow("sans table des dossiers")
-        << QStringList{u"sans_dossier.sql"_s} << avant << avant.at(0)
-        << QStringList() << true << true;
+    QTest::newRow("sans table des dossiers") << QStringList{u"sans_dossier.sql"_s} << avant
+                                             << avant.at(0) << QStringList() << true << true;
 }
 
 // "Connecter" drops the connection, opens the typed path and lists every
