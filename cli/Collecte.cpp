@@ -94,8 +94,9 @@ QSqlRecord atteintLe(QSqlRecord enregistrement, Genre genre, const QDate& date)
         return enregistrement;
     const Ligne ligne(enregistrement);
     const QString annee = u"ANNEE"_s;
-    enregistrement.setValue(
-        colonne, ligne.estNul(annee) ? QVariant() : QVariant(date.year() - ligne.entier(annee)));
+    enregistrement.setValue(colonne, ligne.estNul(annee)
+                                         ? QVariant()
+                                         : QVariant(qint64(date.year()) - ligne.entier(annee)));
     return enregistrement;
 }
 

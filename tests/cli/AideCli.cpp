@@ -57,13 +57,16 @@ QByteArray lire(const QString& fichier)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant)
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
+                const QString& sortieVers)
 {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, registre);
     environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
     QProcess cli;
     cli.setProcessEnvironment(environnement);
+    if (!sortieVers.isEmpty())
+        cli.setStandardOutputFile(sortieVers);
     cli.start(QStringLiteral(CALENDRINO_FAKETIME),
               QStringList{u"-f"_s, u"@"_s + maintenant, QStringLiteral(CALENDRINO_CLI)} +
                   arguments);

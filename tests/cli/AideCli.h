@@ -41,8 +41,10 @@ struct Resultat
 // Runs calendrino-cli with `arguments`, the settings file `registre`, a
 // French locale, and its clock (and so the embedded engine's CURRENT_DATE)
 // starting at `maintenant` ("2009-02-09 10:00:00"). A process that does not
-// start or finish gives statut -1 and the reason in `erreurs`.
-Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant);
+// start or finish gives statut -1 and the reason in `erreurs`. With
+// `sortieVers`, standard output goes to that file instead.
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
+                const QString& sortieVers = {});
 
 // The entries of a list in a one-month JSON export ("naissances", ...).
 QJsonArray listeJson(const QByteArray& json, const QString& liste);

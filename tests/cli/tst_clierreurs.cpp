@@ -31,6 +31,7 @@ private Q_SLOTS:
     void sortieRemplaceeDUnCoup();
     void sortieImpossible_data();
     void sortieImpossible();
+    void sortieStandardPleine();
     void aide();
 
 private:
@@ -236,6 +237,14 @@ void TestCliErreurs::sortieImpossible()
         resultat.erreurs.startsWith(u"Valeur incorrecte pour --sortie : « %1 » ("_s.arg(chemin)),
         qPrintable(resultat.erreurs));
     QCOMPARE(AideCli::lire(m_registre), m_reglages);
+}
+
+void TestCliErreurs::sortieStandardPleine()
+{
+    const AideCli::Resultat resultat =
+        AideCli::lancer({u"--base"_s, m_famille}, m_registre, kMaintenant, u"/dev/full"_s);
+    QCOMPARE(resultat.erreurs, u"Impossible d'écrire sur la sortie standard.\n"_s);
+    QCOMPARE(resultat.statut, 4);
 }
 
 void TestCliErreurs::aide()

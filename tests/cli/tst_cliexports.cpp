@@ -151,6 +151,7 @@ private Q_SLOTS:
     void icsUnEvenementParEntree();
     void icsIdentifiantsStables();
     void icsVingtNeufFevrier();
+    void icsProchainsUneFoisChacun();
     void icsRappel_data();
     void icsRappel();
     void moisVide_data();
@@ -370,6 +371,35 @@ void TestCliExports::icsVingtNeufFevrier()
                                   {1983, 2, 28},
                                   {1984, 2, 29},
                                   {1985, 2, 28}}));
+}
+
+void TestCliExports::icsProchainsUneFoisChacun()
+{
+    // From 7 January 2009 to 7 January 2010: ÉPIPHANIE falls twice, SANSANNÉE
+    // has no year.
+    const QStringList arguments{u"--prochains"_s, u"366"_s, u"--naissances"_s, u"tous"_s,
+                                u"--format"_s};
+    const AideCli::Resultat json =
+        AideCli::lancer(arguments + QStringList{u"json"_s}, m_prochains, u"2009-01-07 10:00:00"_s);
+    const AideCli::Resultat ics =
+        AideCli::lancer(arguments + QStringList{u"ics"_s}, m_prochains, u"2009-01-07 10:00:00"_s);
+    QCOMPARE(json.statut, 0);
+    QCOMPARE(ics.statut, 0);
+    QCOMPARE(
+        QJsonDocument::fromJson(json.sortie).object().value(u"anniversaires"_s).toArray().size(),
+        14);
+    QCOMPARE(ics.erreurs,
+             u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier.\n"_s);
+
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    QStringList resumes;
+    for (icalcomponent* e : evenements(calendrier.get()))
+        resumes << texte(icalcomponent_get_summary(e));
+    QCOMPARE(resumes.size(), 12);
+    QCOMPARE(resumes.count(u"Anniversaire de naissance : Gaspard ÉPIPHANIE (1990)"_s), 1);
+    const QStringList identifiants = uids(ics.sortie);
+    QCOMPARE(QSet<QString>(identifiants.cbegin(), identifiants.cend()).size(), 12);
 }
 
 void TestCliExports::icsRappel_data()
