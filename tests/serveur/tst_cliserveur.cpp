@@ -1,8 +1,7 @@
 #include "BaseDeTest.h"
 #include "ContenuBase.h"
 #include "Juin2009.h"
-#include "ParametresRegistre.h"
-#include "RegistreFichier.h"
+#include "ReglagesServeur.h"
 #include "ServeurFirebird.h"
 
 #include <QFileInfo>
@@ -50,14 +49,6 @@ QStringList lignes(const QByteArray& json, const QString& liste, const QStringLi
     return resultat;
 }
 
-void ecrireCleHote(Registre& registre, const char* cle, const char* valeur, const QString& texte)
-{
-    const Ouverture ouverture = registre.creerCle(cle);
-    QVERIFY2(ouverture.cle.has_value(), ouverture.echec.c_str());
-    registre.ecrireTexte(*ouverture.cle, valeur, texte.toStdString());
-    registre.fermerCle(*ouverture.cle);
-}
-
 } // namespace
 
 // calendrino-cli, run as a program, against a real Firebird server that
@@ -82,7 +73,6 @@ private:
     Resultat lancer(const QStringList& arguments, const QProcessEnvironment& environnement,
                     const std::function<void()>& pendant = {});
     QProcessEnvironment environnement() const;
-    QString nomBaseEnregistre() const;
 
     QTemporaryDir m_dossier;
     QString m_nomBase;
@@ -112,11 +102,7 @@ void TestCliServeur::init()
 {
     static int compteur = 0;
     m_registre = m_dossier.filePath(u"registre-%1.reg"_s.arg(++compteur));
-    RegistreFichier registre(m_registre.toStdString());
-    ParametresRegistre(registre).EnregistrerParametres(
-        {m_nomBase.toStdString(), "1", "Hébert", 0, 0, 0});
-    ecrireCleHote(registre, "Software\\Genovera\\Path", "PathFileNameBdd", m_nomBaseHote);
-    ecrireCleHote(registre, "Software\\Genovera\\Last", "LastNumDossier", u"2"_s);
+    ecrireReglages(m_registre, m_nomBase, m_nomBaseHote);
 }
 
 QProcessEnvironment TestCliServeur::environnement() const
@@ -157,12 +143,6 @@ Resultat TestCliServeur::lancer(const QStringList& arguments,
     return resultat;
 }
 
-QString TestCliServeur::nomBaseEnregistre() const
-{
-    RegistreFichier registre(m_registre.toStdString());
-    return QString::fromStdString(ParametresRegistre(registre).ChargerParametres().NomBase);
-}
-
 // Launched with --attendre 20 while the server is down, the server up some
 // seven seconds later: the retries reach it, and the lists come out.
 void TestCliServeur::demarrageTardif()
@@ -188,7 +168,7 @@ void TestCliServeur::demarrageTardif()
                     {u"jour"_s, u"nom"_s, u"prenom"_s, u"annee"_s, u"age"_s}),
              Juin2009::deces);
     // Reached with its own settings: no host fallback.
-    QCOMPARE(nomBaseEnregistre(), m_nomBase);
+    QCOMPARE(nomBaseEnregistre(m_registre), m_nomBase);
 }
 
 // With --attendre 12 and no server: two attempts and two waits, the host
@@ -204,7 +184,7 @@ void TestCliServeur::serveurJamaisDemarre()
     QVERIFY2(resultat.erreurs.startsWith(kErreurBase), qPrintable(resultat.erreurs));
     QVERIFY2(resultat.erreurs.contains(u"Unable to complete network request"_s),
              qPrintable(resultat.erreurs));
-    QCOMPARE(nomBaseEnregistre(), m_nomBaseHote);
+    QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
 }
 
 void TestCliServeur::connexion_data()

@@ -2,8 +2,7 @@
 #include "ChampFichier.h"
 #include "ContenuBase.h"
 #include "Juin2009.h"
-#include "ParametresRegistre.h"
-#include "RegistreFichier.h"
+#include "ReglagesServeur.h"
 #include "ServeurFirebird.h"
 #include "Unit1.h"
 
@@ -70,14 +69,6 @@ QStringList lignes(const ListeAnniversaires& liste, const QStringList& colonnes)
     return resultat;
 }
 
-void ecrireCleHote(Registre& registre, const char* cle, const char* valeur, const QString& texte)
-{
-    const Ouverture ouverture = registre.creerCle(cle);
-    QVERIFY2(ouverture.cle.has_value(), ouverture.echec.c_str());
-    registre.ecrireTexte(*ouverture.cle, valeur, texte.toStdString());
-    registre.fermerCle(*ouverture.cle);
-}
-
 enum class Action { ChangerDeMois, DoubleCliquerUnMariage, Connecter };
 
 } // namespace
@@ -114,7 +105,6 @@ private:
     {
         return controle<QTabWidget>("PageControl1")->currentWidget()->objectName();
     }
-    QString nomBaseEnregistre() const;
     void verifierListesDeJuin();
     void agir(Action action);
 
@@ -155,11 +145,7 @@ void TestFenetreServeur::init()
 {
     static int compteur = 0;
     m_registre = m_dossier.filePath(u"registre-%1.reg"_s.arg(++compteur));
-    RegistreFichier registre(m_registre.toStdString());
-    ParametresRegistre(registre).EnregistrerParametres(
-        {m_nomBase.toStdString(), "1", "Hébert", 0, 0, 0});
-    ecrireCleHote(registre, "Software\\Genovera\\Path", "PathFileNameBdd", m_nomBaseHote);
-    ecrireCleHote(registre, "Software\\Genovera\\Last", "LastNumDossier", u"2"_s);
+    ecrireReglages(m_registre, m_nomBase, m_nomBaseHote);
 
     m_pendantAttente = nullptr;
     m_attentes = 0;
@@ -193,12 +179,6 @@ std::unique_ptr<TFMain> TestFenetreServeur::creerFenetre(const QStringList& argu
     const std::string registre = m_registre.toStdString();
     services.registre = [registre] { return std::make_unique<RegistreFichier>(registre); };
     return std::make_unique<TFMain>(std::move(services), arguments);
-}
-
-QString TestFenetreServeur::nomBaseEnregistre() const
-{
-    RegistreFichier registre(m_registre.toStdString());
-    return QString::fromStdString(ParametresRegistre(registre).ChargerParametres().NomBase);
 }
 
 void TestFenetreServeur::verifierListesDeJuin()
@@ -275,7 +255,7 @@ void TestFenetreServeur::demarrage()
     if (connectee) {
         verifierListesDeJuin();
         QCOMPARE(controle<QComboBox>("ComboBoxDossier")->currentText(), u"1 , Hébert"_s);
-        QCOMPARE(nomBaseEnregistre(), m_nomBase);
+        QCOMPARE(nomBaseEnregistre(m_registre), m_nomBase);
     } else {
         QVERIFY(!m_fenetre->IBConnection1.estConnectee());
         QCOMPARE(pageVisible(), u"TabSheetParametres"_s);
@@ -284,7 +264,7 @@ void TestFenetreServeur::demarrage()
         QCOMPARE(m_fenetre->SQLQueryMariages.rowCount(), 0);
         QCOMPARE(m_fenetre->SQLQueryDeces.rowCount(), 0);
         // The fallback took the host program's path and stored it.
-        QCOMPARE(nomBaseEnregistre(), m_nomBaseHote);
+        QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
     }
 }
 
