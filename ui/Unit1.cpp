@@ -3,6 +3,8 @@
 #include "ui_Unit1.h"
 
 #include "APropos.h"
+#include "Aujourdhui.h"
+#include "ConnexionDemarrage.h"
 #include "EntierStrict.h"
 #include "EntreeDossier.h"
 #include "Garde.h"
@@ -19,7 +21,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -206,8 +207,7 @@ void TFMain::afficherInvite()
 void TFMain::Initialiser()
 {
     const QDate aujourdhui = m_services.maintenant().date();
-    ui->Cejour->setText(QStringLiteral("Aujourd'hui: ")
-                        + QLocale().toString(aujourdhui, QStringLiteral("dddd d MMMM yyyy")));
+    ui->Cejour->setText(ligneAujourdhui(aujourdhui));
     ui->Cejour->adjustSize();
     ui->LabelVersion->setText(sautsDeLigneAffichables(texteAPropos()));
     // Full width, growing downwards with its text.
@@ -228,17 +228,15 @@ void TFMain::Initialiser()
     ui->DecesDepuis->setValue(lus.DecesDepuis);
     const qint32 limiteDeces = lus.DecesDepuis;
 
-    if (!boucleConnexion(IBConnection1, ui->FileNameBase->text(), DelaiAttente, Tentative,
-                         m_services.attendre)) {
-        const bool connectee =
-            repliHote(IBConnection1, parametres, [&](const QString& chemin, const QString& cle) {
-                ui->FileNameBase->setText(chemin);
-                cleDossier = cle;
-            });
-        if (!connectee) {
-            afficherInvite();
-            return;
-        }
+    const bool connectee = connecterAuDemarrage(
+        IBConnection1, parametres, ui->FileNameBase->text(), DelaiAttente, Tentative,
+        m_services.attendre, [&](const QString& chemin, const QString& cle) {
+            ui->FileNameBase->setText(chemin);
+            cleDossier = cle;
+        });
+    if (!connectee) {
+        afficherInvite();
+        return;
     }
 
     const qint32 dossier = numeroDossier(cleDossier);
