@@ -8,6 +8,7 @@
 
 namespace calendrino {
 
+// In the order the window shows the lists, top to bottom.
 enum class Genre { Naissance, Mariage, Deces };
 
 // The name of a list in the exports: "naissances", "mariages" or "deces".

@@ -100,19 +100,6 @@ QSqlRecord atteintLe(QSqlRecord enregistrement, Genre genre, const QDate& date)
     return enregistrement;
 }
 
-int ordreDuGenre(Genre genre)
-{
-    switch (genre) {
-    case Genre::Naissance:
-        return 0;
-    case Genre::Mariage:
-        return 1;
-    case Genre::Deces:
-        return 2;
-    }
-    return 3;
-}
-
 } // namespace
 
 AnniversairesDuMois lireMois(SessionBase& session, int mois)
@@ -161,7 +148,8 @@ QList<Anniversaire> lireProchains(SessionBase& session, const QDate& debut, int 
     std::stable_sort(lus.begin(), lus.end(), [](const Anniversaire& a, const Anniversaire& b) {
         if (a.date != b.date)
             return a.date < b.date;
-        return ordreDuGenre(a.genre) < ordreDuGenre(b.genre);
+        // Genre runs as the window shows the lists: births, marriages, deaths.
+        return int(a.genre) < int(b.genre);
     });
     return lus;
 }
