@@ -6,6 +6,7 @@
 #include "ListeDossiers.h"
 #include "RequeteEnfants.h"
 #include "RequetesAnniversaires.h"
+#include "VariableTemporaire.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,34 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace calendrino;
 
 namespace {
-
-// Sets (or, with no value, unsets) an environment variable for one scope.
-class VariableTemporaire
-{
-public:
-    VariableTemporaire(const char* nom, const std::optional<QString>& valeur)
-        : m_nom(nom),
-          m_ancienne(qEnvironmentVariableIsSet(nom) ? std::optional(qEnvironmentVariable(nom))
-                                                    : std::nullopt)
-    {
-        definir(valeur);
-    }
-    ~VariableTemporaire() { definir(m_ancienne); }
-    VariableTemporaire(const VariableTemporaire&) = delete;
-    VariableTemporaire& operator=(const VariableTemporaire&) = delete;
-
-private:
-    void definir(const std::optional<QString>& valeur)
-    {
-        if (valeur)
-            qputenv(m_nom, valeur->toUtf8());
-        else
-            qunsetenv(m_nom);
-    }
-
-    const char* m_nom;
-    std::optional<QString> m_ancienne;
-};
 
 // The single value of a statement run on the connection, in its transaction
 // when one is active.

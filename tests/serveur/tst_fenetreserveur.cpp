@@ -5,6 +5,7 @@
 #include "ReglagesServeur.h"
 #include "ServeurFirebird.h"
 #include "Unit1.h"
+#include "VariableTemporaire.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -27,34 +28,6 @@ const QString kErreurBase = u"Erreur BASE : Impossible de se connecter cette bas
 const QString kMotDePasse = QString::fromLatin1(ServeurFirebird::motDePasse);
 const QDateTime kMaintenant(QDate(2009, 6, 21), QTime(10, 0));
 constexpr int kSecondesParAttente = 5;
-
-// Sets (or, with no value, unsets) an environment variable for one scope.
-class VariableTemporaire
-{
-public:
-    VariableTemporaire(const char* nom, const std::optional<QString>& valeur)
-        : m_nom(nom),
-          m_ancienne(qEnvironmentVariableIsSet(nom) ? std::optional(qEnvironmentVariable(nom))
-                                                    : std::nullopt)
-    {
-        definir(valeur);
-    }
-    ~VariableTemporaire() { definir(m_ancienne); }
-    VariableTemporaire(const VariableTemporaire&) = delete;
-    VariableTemporaire& operator=(const VariableTemporaire&) = delete;
-
-private:
-    void definir(const std::optional<QString>& valeur)
-    {
-        if (valeur)
-            qputenv(m_nom, valeur->toUtf8());
-        else
-            qunsetenv(m_nom);
-    }
-
-    const char* m_nom;
-    std::optional<QString> m_ancienne;
-};
 
 // Every row of a list, its columns separated by blanks.
 QStringList lignes(const ListeAnniversaires& liste, const QStringList& colonnes)
