@@ -26,7 +26,7 @@ fenetre="$build/bench/calendrino-bench-fenetre"
 cli="$build/cli/calendrino-cli"
 mois=$((10#$(date +%m)))
 autre=$((mois % 12 + 1))
-runs=5
+runs=${CALENDRINO_BENCH_RUNS:-5}
 
 # The settings the program would have stored by default: living persons and
 # couples only, all deaths, dossier 1.
@@ -37,10 +37,12 @@ reglages() {
     printf '"NaissanceTous"="0"\n"MariagesTous"="0"\n"DecesDepuis"="0"\n\n'
 }
 
-# Median in milliseconds of a command run by hyperfine.
+# Median in milliseconds of a command run by hyperfine; each figure is also
+# shown on standard error as soon as it is known.
 mediane() {
     hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$travail/h.csv" "$1" >/dev/null 2>&1
     awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$travail/h.csv"
+    awk -F, -v c="$1" 'NR == 2 { printf "%10.1f ms  %s\n", $4 * 1000, c }' "$travail/h.csv" >&2
 }
 
 # Median of the values a key takes in the window bench's output.
