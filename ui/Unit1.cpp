@@ -149,7 +149,7 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
             &TFMain::dbGridMariagesDblClick);
     connect(ui->dbGridDeces, &GrilleAnniversaires::doubleClic, this, &TFMain::dbGridDecesDblClick);
     connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, [this] {
-        guarder([this] {
+        proteger([this] {
             const QString chemin = m_services.choisirBase(this, ui->FileNameBase->text());
             if (!chemin.isEmpty())
                 ui->FileNameBase->setText(chemin);
@@ -173,7 +173,7 @@ TFMain::~TFMain()
     delete ui->dbGridDeces;
 }
 
-void TFMain::guarder(const std::function<void()>& gestionnaire)
+void TFMain::proteger(const std::function<void()>& gestionnaire)
 {
     executerGarde([this](const QString& texte) { m_services.erreur(this, texte); }, gestionnaire);
 }
@@ -182,7 +182,7 @@ void TFMain::FormCreate(const QStringList& arguments)
 {
     Tentative = 1;
     DelaiAttente = delaiAttenteDepuis(arguments);
-    guarder([this] { Initialiser(); });
+    proteger([this] { Initialiser(); });
 }
 
 void TFMain::showEvent(QShowEvent* evenement)
@@ -264,7 +264,7 @@ void TFMain::Initialiser()
 
 void TFMain::ComboBoxMoisChange()
 {
-    guarder([this] { changerMois(m_listes, ui->ComboBoxMois->currentIndex() + 1); });
+    proteger([this] { changerMois(m_listes, ui->ComboBoxMois->currentIndex() + 1); });
 }
 
 // A typed text selects no month, whatever it reads: the selector then
@@ -286,12 +286,12 @@ void TFMain::moisSaisi()
 
 void TFMain::BoutonAnnulerClick()
 {
-    guarder([this] { Initialiser(); });
+    proteger([this] { Initialiser(); });
 }
 
 void TFMain::BoutonBaseClick()
 {
-    guarder([this] {
+    proteger([this] {
         IBConnection1.deconnecter();
         IBConnection1.definirNomBase(ui->FileNameBase->text());
         try {
@@ -310,7 +310,7 @@ void TFMain::BoutonBaseClick()
 
 void TFMain::BoutonEnregistrerClick()
 {
-    guarder([this] {
+    proteger([this] {
         const std::optional<std::int32_t> limite = entierStrict(ui->DecesDepuis->text().toStdString());
         if (!limite || *limite < 0) {
             m_services.message(this, kLimiteInvalide);
@@ -332,7 +332,7 @@ void TFMain::BoutonEnregistrerClick()
 
 void TFMain::dbGridNaissancesDblClick()
 {
-    guarder([this] {
+    proteger([this] {
         if (SQLQueryNaissances.estOuverte() && SQLQueryNaissances.estVide())
             return;
         ouvrirDetailNaissance(this, SQLQueryNaissances.ligneCourante(), m_services.montrerModal);
@@ -341,7 +341,7 @@ void TFMain::dbGridNaissancesDblClick()
 
 void TFMain::dbGridDecesDblClick()
 {
-    guarder([this] {
+    proteger([this] {
         if (SQLQueryDeces.estOuverte() && SQLQueryDeces.estVide())
             return;
         ouvrirDetailDeces(this, SQLQueryDeces.ligneCourante(), m_services.montrerModal);
@@ -350,7 +350,7 @@ void TFMain::dbGridDecesDblClick()
 
 void TFMain::dbGridMariagesDblClick()
 {
-    guarder([this] {
+    proteger([this] {
         if (SQLQueryMariages.estOuverte() && SQLQueryMariages.estVide())
             return;
         ouvrirDetailMariage(

@@ -55,7 +55,7 @@ private:
     void Initialiser();
     void afficherInvite();
     void moisSaisi();
-    void guarder(const std::function<void()>& gestionnaire);
+    void proteger(const std::function<void()>& gestionnaire);
 
     std::unique_ptr<Ui::TFMain> ui;
     ServicesFenetre m_services;
