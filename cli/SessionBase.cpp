@@ -2,6 +2,7 @@
 
 #include "ConnexionDemarrage.h"
 #include "EchecCommande.h"
+#include "MessageConnexion.h"
 #include "Environnement.h"
 #include "Options.h"
 #include "ParametresRegistre.h"
@@ -44,8 +45,8 @@ void SessionBase::demarrer(const Options& options, const Environnement& environn
                               environnement.attendre, repli)) {
         // The driver keeps the last attempt's error after the failed open.
         throw EchecCommande(
-            Statut::Base, u"Erreur BASE : Impossible de se connecter cette base « %1 » : %2"_s.arg(
-                              nomBase, m_connexion.base().lastError().text()));
+            Statut::Base, u"%1 « %2 » : %3"_s.arg(messageConnexionImpossible(), nomBase,
+                                                 m_connexion.base().lastError().text()));
     }
 
     if (options.dossier)

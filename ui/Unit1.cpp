@@ -9,6 +9,8 @@
 #include "EntreeDossier.h"
 #include "Garde.h"
 #include "ListeDossiers.h"
+#include "MessageConnexion.h"
+#include "NomsDesMois.h"
 #include "ParametresRegistre.h"
 #include "Polices.h"
 #include "Registre.h"
@@ -30,7 +32,6 @@ using namespace calendrino;
 namespace {
 
 const QString kInvite = QStringLiteral("Sélectionnez ou saisissez ici votre base de données");
-const QString kErreurBase = QStringLiteral("Erreur BASE : Impossible de se connecter cette base");
 const QString kLimiteInvalide = QStringLiteral("Valeur pour sélection décédés invalide");
 
 constexpr int kLimiteDecesMaximum = 1000;
@@ -107,6 +108,8 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     // Labels take the width of their text, whatever font stands in for Tahoma.
     for (QLabel* etiquette : {ui->Label1, ui->Label2, ui->Label3, ui->Label6, ui->Label7})
         etiquette->adjustSize();
+    for (int mois = 1; mois <= 12; ++mois)
+        ui->ComboBoxMois->addItem(nomDuMois(mois));
     ui->ComboBoxMois->setCompleter(nullptr);
     ui->ComboBoxDossier->setCompleter(nullptr);
     const QStringList selection{QStringLiteral("Seulement les vivants"),
@@ -297,7 +300,7 @@ void TFMain::BoutonBaseClick()
         try {
             IBConnection1.connecter();
         } catch (const std::exception&) {
-            m_services.message(this, kErreurBase);
+            m_services.message(this, messageConnexionImpossible());
             return;
         }
         const QStringList entrees = listerDossiers(IBConnection1);
