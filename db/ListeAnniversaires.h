@@ -1,13 +1,16 @@
 #pragma once
 
+#include "LignesCompactes.h"
 #include "Ligne.h"
 
+#include <QAbstractTableModel>
 #include <QPointer>
-#include <QSqlQueryModel>
+#include <QSqlQuery>
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace calendrino {
 
@@ -19,10 +22,12 @@ class Connexion;
 // (0 the month, 1 the dossier; they survive closing and reopening), and,
 // while open, the running statement and a current row.
 //
-// Rows are fetched lazily as the model does (255 at a time): moving to the
-// next row, the positioning and the grid fetch more when they need it.
+// Rows are fetched lazily, 255 at a time: moving to the next row, the
+// positioning and the grid fetch more when they need it. The statement runs
+// forward only and the list keeps the fetched rows packed (LignesCompactes),
+// a small part of what the driver's own cache of variants would take.
 // Closing the connection closes the list. Failures throw ErreurBase.
-class ListeAnniversaires : public QSqlQueryModel
+class ListeAnniversaires : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -66,16 +71,42 @@ public:
     // An empty list is not moved.
     void positionnerSur(int jourDuMois);
 
+    // The columns of the open statement, without values; empty when closed.
+    QSqlRecord record() const { return m_lignes.colonnes(); }
+    // A fetched row with its values.
+    QSqlRecord record(int ligne) const { return m_lignes.enregistrement(ligne); }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    // For a view: a failed fetch ends the rows there, since nothing may be
+    // thrown into the event loop; a move over them reports it.
+    void fetchMore(const QModelIndex& parent = {}) override;
+
 Q_SIGNALS:
     void indexCourantChange(int index);
 
 private:
     void changerIndexCourant(int index);
     bool avancer();
+    // Fetches the next rows into m_lignes; a failure ends the rows and keeps
+    // the driver's message.
+    void lirePlusDeLignes();
+    // Shows the rows fetched since the last call to the model's users.
+    void annoncerLignes();
+    void vider();
 
     QPointer<Connexion> m_connexion;
     QString m_requete;
     std::array<std::optional<qint32>, 2> m_valeurs;
+    std::optional<QSqlQuery> m_curseur;
+    LignesCompactes m_lignes;
+    std::vector<QVariant> m_valeursLues; // one row on its way into m_lignes
+    int m_lignesMontrees = 0;           // rows the model has announced
+    int m_colonneJour = -1;
+    QString m_erreurLecture;
+    bool m_toutLu = true;
     bool m_ouverte = false;
     bool m_fin = true;
     int m_courant = -1;

@@ -60,6 +60,9 @@ private Q_SLOTS:
     void positionnement_data();
     void positionnement();
     void lectureProgressive();
+    void memesValeursQueLePilote_data();
+    void memesValeursQueLePilote();
+    void lectureInterrompue();
     void ouvertureImpossible_data();
     void ouvertureImpossible();
     void uneSeuleTransaction();
@@ -407,6 +410,96 @@ void TestListeAnniversaires::lectureProgressive()
     QVERIFY(liste.fin());
     QCOMPARE(liste.rowCount(), 600);
     QCOMPARE(liste.ligneCourante().texte(u"PRENOM"_s), u"N599"_s);
+}
+
+void TestListeAnniversaires::memesValeursQueLePilote_data()
+{
+    QTest::addColumn<bool>("nombreuses");
+    QTest::addColumn<QString>("requete");
+    QTest::addColumn<int>("mois");
+    QTest::addColumn<int>("dossier");
+
+    QTest::newRow("naissances") << false << requeteNaissances(1) << 2 << 1;
+    QTest::newRow("naissances des vivants") << false << requeteNaissances(0) << 2 << 1;
+    QTest::newRow("mariages") << false << requeteMariages(1) << 6 << 1;
+    QTest::newRow("décès") << false << requeteDeces(0) << 2 << 1;
+    QTest::newRow("plusieurs lectures") << true << requeteNaissances(1) << 3 << 9;
+}
+
+// Every value the list keeps reads as the driver gives it, with its type and
+// its nullness, on every row of the statement.
+void TestListeAnniversaires::memesValeursQueLePilote()
+{
+    QFETCH(bool, nombreuses);
+    QFETCH(QString, requete);
+    QFETCH(int, mois);
+    QFETCH(int, dossier);
+
+    Connexion& connexion = nombreuses ? *m_nombreuses : *m_famille;
+    ListeAnniversaires liste(connexion);
+    liste.definirRequete(requete);
+    liste.lier(0, mois);
+    liste.lier(1, dossier);
+    liste.ouvrir();
+    while (liste.canFetchMore())
+        liste.fetchMore();
+
+    QSqlQuery pilote(connexion.base());
+    QVERIFY(pilote.prepare(requete));
+    pilote.bindValue(0, mois);
+    pilote.bindValue(1, dossier);
+    QVERIFY2(pilote.exec(), qPrintable(pilote.lastError().text()));
+    QCOMPARE(liste.columnCount(), pilote.record().count());
+    int ligne = 0;
+    for (; pilote.next(); ++ligne) {
+        QVERIFY(ligne < liste.rowCount());
+        for (int colonne = 0; colonne < liste.columnCount(); ++colonne) {
+            const QVariant attendue = pilote.value(colonne);
+            const QVariant lue = liste.data(liste.index(ligne, colonne));
+            QCOMPARE(lue.metaType(), attendue.metaType());
+            QCOMPARE(lue.isNull(), attendue.isNull());
+            QCOMPARE(lue, attendue);
+            QCOMPARE(liste.record(ligne).value(colonne), attendue);
+        }
+    }
+    QCOMPARE(liste.rowCount(), ligne);
+    QVERIFY(ligne > 0);
+}
+
+// A row that fails to come stops the list there: a view's fetch keeps quiet,
+// a move past the last row read reports the driver's message.
+void TestListeAnniversaires::lectureInterrompue()
+{
+    ListeAnniversaires liste(*m_nombreuses);
+    liste.definirRequete(u"select i.PRENOM, 1/(i.CLE_FICHE - 1300) as X from INDIVIDU i "
+                         u"where cast(:mois as integer) > 0 and i.KLE_DOSSIER = :dossier "
+                         u"order by i.CLE_FICHE"_s);
+    liste.lier(0, 3);
+    liste.lier(1, 9);
+    liste.ouvrir();
+    while (liste.canFetchMore())
+        liste.fetchMore();
+    QCOMPARE(liste.rowCount(), 300);
+    liste.definirIndexCourant(299);
+    QCOMPARE(liste.ligneCourante().texte(u"PRENOM"_s), u"N299"_s);
+    try {
+        liste.suivant();
+        QFAIL("le déplacement aurait dû échouer");
+    } catch (const ErreurBase& erreur) {
+        QVERIFY2(erreur.message().contains(u"divide by zero"_s, Qt::CaseInsensitive),
+                 qPrintable(erreur.message()));
+    }
+    QCOMPARE(liste.indexCourant(), 299);
+    QVERIFY(liste.fin());
+
+    liste.fermer();
+    liste.ouvrir();
+    QCOMPARE(liste.rowCount(), 255);
+    for (int deplacements = 0; deplacements < 299; ++deplacements)
+        liste.suivant();
+    QCOMPARE(liste.indexCourant(), 299);
+    QVERIFY(!liste.fin());
+    QVERIFY_THROWS_EXCEPTION(ErreurBase, liste.suivant());
 }
 
 void TestListeAnniversaires::ouvertureImpossible_data()
