@@ -36,19 +36,29 @@ void RequeteEnfants::fermer()
 
 QList<Ligne> RequeteEnfants::executer(qint32 clePere, qint32 cleMere)
 {
-    fermer();
     if (!m_connexion)
         throw ErreurBase(u"Requête des enfants sans connexion"_s);
     m_connexion->demarrerTransaction();
 
-    QSqlQuery& requete = m_requete.emplace(m_connexion->base());
-    requete.setForwardOnly(true);
-    if (!requete.prepare(texte()))
-        throw ErreurBase(requete.lastError().text());
+    // Prepared once for the connection: a month of a large tree runs it
+    // for hundreds of couples.
+    if (!m_requete) {
+        QSqlQuery& preparee = m_requete.emplace(m_connexion->base());
+        preparee.setForwardOnly(true);
+        if (!preparee.prepare(texte())) {
+            const QString message = preparee.lastError().text();
+            fermer();
+            throw ErreurBase(message);
+        }
+    }
+    QSqlQuery& requete = *m_requete;
     requete.bindValue(0, clePere);
     requete.bindValue(1, cleMere);
-    if (!requete.exec())
-        throw ErreurBase(requete.lastError().text());
+    if (!requete.exec()) {
+        const QString message = requete.lastError().text();
+        fermer();
+        throw ErreurBase(message);
+    }
 
     QList<Ligne> enfants;
     while (requete.next())

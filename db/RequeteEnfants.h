@@ -17,8 +17,9 @@ class Connexion;
 // The statement that lists a couple's children (the window holds it as
 // SQLQueryEnfants): every person whose father and mother are the two given
 // persons, in ascending order of year of birth, with the columns NOM and
-// NAISSANCE. It runs in the connection's transaction and keeps its last
-// result until the next run or the connection's closing.
+// NAISSANCE. It runs in the connection's transaction; the statement stays
+// prepared, with its last result, until the next run or the connection's
+// closing.
 class RequeteEnfants : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,7 @@ public:
     // (cle_mere), runs the statement and returns its rows. Throws ErreurBase
     // with the driver's text on failure.
     QList<Ligne> executer(qint32 clePere, qint32 cleMere);
-    // Releases the result without ending the transaction.
+    // Releases the statement and its result without ending the transaction.
     void fermer();
 
 private:

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void enfants_data();
     void enfants();
     void laTransactionContinue();
+    void apresReconnexion();
 
 private:
     QTemporaryDir m_dossier;
@@ -95,6 +96,29 @@ void TestRequeteEnfants::laTransactionContinue()
     QVERIFY(mariages.estOuverte());
     mariages.definirIndexCourant(3);
     QCOMPARE(mariages.ligneCourante().texte(u"FEMME"_s), u"GARÇON Zoé"_s);
+}
+
+// The one statement serves couple after couple, and a closed connection takes
+// it away: the next run prepares it again on the new one.
+void TestRequeteEnfants::apresReconnexion()
+{
+    Connexion connexion;
+    connexion.definirNomBase(m_connexion->nomBase());
+    connexion.connecter();
+    RequeteEnfants requete(connexion);
+    const auto noms = [&requete](int pere, int mere) {
+        QStringList lus;
+        for (const Ligne& enfant : requete.executer(pere, mere))
+            lus << enfant.texte(u"NOM"_s);
+        return lus;
+    };
+    const QStringList enfantsDeJeanEtZoe{u"MARTIN "_s, u"MARTIN Noël"_s, u"MARTIN Anaïs"_s};
+    QCOMPARE(noms(1, 3), enfantsDeJeanEtZoe);
+    QCOMPARE(noms(1, 2), QStringList());
+    QCOMPARE(noms(1, 3), enfantsDeJeanEtZoe);
+    connexion.deconnecter();
+    connexion.connecter();
+    QCOMPARE(noms(1, 3), enfantsDeJeanEtZoe);
 }
 
 QTEST_GUILESS_MAIN(TestRequeteEnfants)
