@@ -1,183 +1,266 @@
 #include "FormatJson.h"
 
-#include <QStringList>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
 namespace {
 
-QString chaine(const QString& texte)
+// The document, written from its start to its end into one text: a month of
+// a large tree makes megabytes, which are not worth copying level by level.
+class Json
 {
-    QString echappe = u"\""_s;
-    for (const QChar c : texte) {
-        switch (c.unicode()) {
+public:
+    QString texte;
+
+    void chaine(QStringView valeur)
+    {
+        texte += u'"';
+        qsizetype debut = 0; // the characters from here on go as they are
+        for (qsizetype i = 0; i < valeur.size(); ++i) {
+            const char16_t c = valeur[i].unicode();
+            if (c >= 0x20 && c != u'"' && c != u'\\')
+                continue;
+            texte += valeur.sliced(debut, i - debut);
+            texte += echappement(c);
+            debut = i + 1;
+        }
+        texte += valeur.sliced(debut);
+        texte += u'"';
+    }
+
+    void cle(QStringView nom)
+    {
+        chaine(nom);
+        texte += u": "_s;
+    }
+
+    void valeur(const std::optional<QString>& valeur)
+    {
+        if (valeur)
+            chaine(*valeur);
+        else
+            texte += u"null"_s;
+    }
+
+    void valeur(const std::optional<qint32>& valeur)
+    {
+        if (valeur)
+            texte += QString::number(*valeur);
+        else
+            texte += u"null"_s;
+    }
+
+    void nombre(int valeur) { texte += QString::number(valeur); }
+    void date(const QDate& jour) { chaine(jour.toString(Qt::ISODate)); }
+
+private:
+    static QString echappement(char16_t c)
+    {
+        switch (c) {
         case u'"':
-            echappe += u"\\\""_s;
-            break;
+            return u"\\\""_s;
         case u'\\':
-            echappe += u"\\\\"_s;
-            break;
+            return u"\\\\"_s;
         case u'\b':
-            echappe += u"\\b"_s;
-            break;
+            return u"\\b"_s;
         case u'\f':
-            echappe += u"\\f"_s;
-            break;
+            return u"\\f"_s;
         case u'\n':
-            echappe += u"\\n"_s;
-            break;
+            return u"\\n"_s;
         case u'\r':
-            echappe += u"\\r"_s;
-            break;
+            return u"\\r"_s;
         case u'\t':
-            echappe += u"\\t"_s;
-            break;
+            return u"\\t"_s;
         default:
-            if (c.unicode() < 0x20)
-                echappe += u"\\u%1"_s.arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
-            else
-                echappe += c;
+            return u"\\u%1"_s.arg(uint(c), 4, 16, QLatin1Char('0'));
         }
     }
-    return echappe + u'"';
-}
+};
 
-QString valeur(const std::optional<QString>& texte)
+// An object written over several lines, its pairs indented by `retrait`
+// plus four blanks.
+class ObjetSurLignes
 {
-    return texte ? chaine(*texte) : u"null"_s;
-}
-
-QString valeur(const std::optional<qint32>& entier)
-{
-    return entier ? QString::number(*entier) : u"null"_s;
-}
-
-QString paire(const QString& cle, const QString& valeurJson)
-{
-    return chaine(cle) + u": "_s + valeurJson;
-}
-
-QString date(const QDate& jour)
-{
-    return chaine(jour.toString(Qt::ISODate));
-}
-
-// The keys of an entry of its list, in their order.
-QStringList champs(const Anniversaire& anniversaire)
-{
-    QStringList paires{paire(u"jour"_s, valeur(anniversaire.jour))};
-    if (anniversaire.genre == Genre::Mariage) {
-        paires << paire(u"mari"_s, valeur(anniversaire.mari))
-               << paire(u"femme"_s, valeur(anniversaire.femme))
-               << paire(u"annee"_s, valeur(anniversaire.annee))
-               << paire(u"noce"_s, valeur(anniversaire.noce));
-    } else {
-        paires << paire(u"nom"_s, valeur(anniversaire.nom))
-               << paire(u"prenom"_s, valeur(anniversaire.prenom))
-               << paire(u"annee"_s, valeur(anniversaire.annee))
-               << paire(u"age"_s, valeur(anniversaire.age));
+public:
+    ObjetSurLignes(Json& json, QString retrait) : m_json(json), m_retrait(std::move(retrait))
+    {
+        m_json.texte += u"{\n"_s;
     }
-    return paires << paire(u"titre"_s, chaine(anniversaire.titre))
-                  << paire(u"texte"_s, chaine(anniversaire.texte));
+
+    void cle(QStringView nom)
+    {
+        if (m_paires++ > 0)
+            m_json.texte += u",\n"_s;
+        m_json.texte += m_retrait;
+        m_json.texte += u"    "_s;
+        m_json.cle(nom);
+    }
+
+    void fermer()
+    {
+        m_json.texte += u'\n';
+        m_json.texte += m_retrait;
+        m_json.texte += u'}';
+    }
+
+private:
+    Json& m_json;
+    QString m_retrait;
+    int m_paires = 0;
+};
+
+// The keys of an entry of its list, in their order, on one line.
+void champs(Json& json, const Anniversaire& anniversaire)
+{
+    const auto suivante = [&json](QStringView nom) {
+        json.texte += u", "_s;
+        json.cle(nom);
+    };
+    json.cle(u"jour");
+    json.valeur(anniversaire.jour);
+    if (anniversaire.genre == Genre::Mariage) {
+        suivante(u"mari");
+        json.valeur(anniversaire.mari);
+        suivante(u"femme");
+        json.valeur(anniversaire.femme);
+        suivante(u"annee");
+        json.valeur(anniversaire.annee);
+        suivante(u"noce");
+        json.valeur(anniversaire.noce);
+    } else {
+        suivante(u"nom");
+        json.valeur(anniversaire.nom);
+        suivante(u"prenom");
+        json.valeur(anniversaire.prenom);
+        suivante(u"annee");
+        json.valeur(anniversaire.annee);
+        suivante(u"age");
+        json.valeur(anniversaire.age);
+    }
+    suivante(u"titre");
+    json.chaine(anniversaire.titre);
+    suivante(u"texte");
+    json.chaine(anniversaire.texte);
 }
 
-QString objet(const QStringList& paires)
+// An array of one-line objects, one per line, indented under its key;
+// `ecrireObjet(i)` writes the pairs of the i-th.
+template <typename EcrireObjet>
+void tableau(Json& json, qsizetype nombre, QStringView retrait, EcrireObjet ecrireObjet)
 {
-    return u"{"_s + paires.join(u", "_s) + u"}"_s;
+    if (nombre == 0) {
+        json.texte += u"[]"_s;
+        return;
+    }
+    json.texte += u"[\n"_s;
+    for (qsizetype i = 0; i < nombre; ++i) {
+        if (i > 0)
+            json.texte += u",\n"_s;
+        json.texte += retrait;
+        json.texte += u"    {"_s;
+        ecrireObjet(i);
+        json.texte += u'}';
+    }
+    json.texte += u'\n';
+    json.texte += retrait;
+    json.texte += u']';
 }
 
-// An array of one-line objects, one per line, indented under its key.
-QString tableau(const QList<QString>& objets, const QString& retrait)
+void liste(Json& json, const QList<Anniversaire>& anniversaires, QStringView retrait)
 {
-    if (objets.isEmpty())
-        return u"[]"_s;
-    QStringList lignes;
-    for (const QString& o : objets)
-        lignes << retrait + u"    "_s + o;
-    return u"[\n"_s + lignes.join(u",\n"_s) + u"\n"_s + retrait + u"]"_s;
-}
-
-QString liste(const QList<Anniversaire>& anniversaires, const QString& retrait)
-{
-    QList<QString> objets;
-    for (const Anniversaire& anniversaire : anniversaires)
-        objets << objet(champs(anniversaire));
-    return tableau(objets, retrait);
+    tableau(json, anniversaires.size(), retrait,
+            [&](qsizetype i) { champs(json, anniversaires.at(i)); });
 }
 
 // The three lists of a month as pairs, indented by `retrait`.
-QStringList troisListes(const AnniversairesDuMois& mois, const QString& retrait)
+void troisListes(Json& json, ObjetSurLignes& objet, const AnniversairesDuMois& mois,
+                 QStringView retrait)
 {
-    return {paire(u"naissances"_s, liste(mois.naissances, retrait)),
-            paire(u"mariages"_s, liste(mois.mariages, retrait)),
-            paire(u"deces"_s, liste(mois.deces, retrait))};
+    objet.cle(u"naissances");
+    liste(json, mois.naissances, retrait);
+    objet.cle(u"mariages");
+    liste(json, mois.mariages, retrait);
+    objet.cle(u"deces");
+    liste(json, mois.deces, retrait);
 }
 
-// An object written over several lines, its pairs indented by `retrait`.
-QString objetSurLignes(const QStringList& paires, const QString& retrait)
-{
-    QStringList lignes;
-    for (const QString& p : paires)
-        lignes << retrait + u"    "_s + p;
-    return u"{\n"_s + lignes.join(u",\n"_s) + u"\n"_s + retrait + u"}"_s;
-}
-
-QStringList unMois(const Releve& releve)
+void unMois(Json& json, ObjetSurLignes& objet, const Releve& releve)
 {
     const AnniversairesDuMois& mois = releve.mois.constFirst();
-    return QStringList{paire(u"date"_s, date(releve.aujourdhui)),
-                       paire(u"mois"_s, QString::number(mois.mois)),
-                       paire(u"dossier"_s, QString::number(releve.dossier))} +
-           troisListes(mois, u"    "_s);
+    objet.cle(u"date");
+    json.date(releve.aujourdhui);
+    objet.cle(u"mois");
+    json.nombre(mois.mois);
+    objet.cle(u"dossier");
+    json.nombre(releve.dossier);
+    troisListes(json, objet, mois, u"    ");
 }
 
-QStringList tousLesMois(const Releve& releve)
+void tousLesMois(Json& json, ObjetSurLignes& objet, const Releve& releve)
 {
-    const QString retrait = u"            "_s;
-    QStringList objets;
+    objet.cle(u"date");
+    json.date(releve.aujourdhui);
+    objet.cle(u"dossier");
+    json.nombre(releve.dossier);
+    objet.cle(u"calendrier");
+    json.texte += u"[\n"_s;
+    bool premier = true;
     for (const AnniversairesDuMois& mois : releve.mois) {
-        const QStringList paires =
-            QStringList{paire(u"mois"_s, QString::number(mois.mois))} + troisListes(mois, retrait);
-        objets << u"        "_s + objetSurLignes(paires, u"        "_s);
+        if (!premier)
+            json.texte += u",\n"_s;
+        premier = false;
+        json.texte += u"        "_s;
+        ObjetSurLignes objetDuMois(json, u"        "_s);
+        objetDuMois.cle(u"mois");
+        json.nombre(mois.mois);
+        troisListes(json, objetDuMois, mois, u"            ");
+        objetDuMois.fermer();
     }
-    return {paire(u"date"_s, date(releve.aujourdhui)),
-            paire(u"dossier"_s, QString::number(releve.dossier)),
-            paire(u"calendrier"_s, u"[\n"_s + objets.join(u",\n"_s) + u"\n    ]"_s)};
+    json.texte += u"\n    ]"_s;
 }
 
-QStringList prochains(const Releve& releve)
+void prochains(Json& json, ObjetSurLignes& objet, const Releve& releve)
 {
-    QList<QString> objets;
-    for (const Anniversaire& anniversaire : releve.prochains) {
-        objets << objet(QStringList{paire(u"date"_s, date(anniversaire.date)),
-                                    paire(u"liste"_s, chaine(nomDeListe(anniversaire.genre)))} +
-                        champs(anniversaire));
-    }
-    return {paire(u"date"_s, date(releve.aujourdhui)),
-            paire(u"jours"_s, QString::number(releve.jours)),
-            paire(u"dossier"_s, QString::number(releve.dossier)),
-            paire(u"anniversaires"_s, tableau(objets, u"    "_s))};
+    objet.cle(u"date");
+    json.date(releve.aujourdhui);
+    objet.cle(u"jours");
+    json.nombre(releve.jours);
+    objet.cle(u"dossier");
+    json.nombre(releve.dossier);
+    objet.cle(u"anniversaires");
+    tableau(json, releve.prochains.size(), u"    ", [&](qsizetype i) {
+        const Anniversaire& anniversaire = releve.prochains.at(i);
+        json.cle(u"date");
+        json.date(anniversaire.date);
+        json.texte += u", "_s;
+        json.cle(u"liste");
+        json.chaine(nomDeListe(anniversaire.genre));
+        json.texte += u", "_s;
+        champs(json, anniversaire);
+    });
 }
 
 } // namespace
 
 QByteArray enJson(const Releve& releve)
 {
-    QStringList paires;
+    Json json;
+    ObjetSurLignes document(json, QString());
     switch (releve.etendue) {
     case Releve::Etendue::UnMois:
-        paires = unMois(releve);
+        unMois(json, document, releve);
         break;
     case Releve::Etendue::TousLesMois:
-        paires = tousLesMois(releve);
+        tousLesMois(json, document, releve);
         break;
     case Releve::Etendue::Prochains:
-        paires = prochains(releve);
+        prochains(json, document, releve);
         break;
     }
-    return (objetSurLignes(paires, QString()) + u'\n').toUtf8();
+    document.fermer();
+    json.texte += u'\n';
+    return json.texte.toUtf8();
 }
 
 } // namespace calendrino

@@ -256,6 +256,8 @@ void TestCliExports::csvCommeJson()
                 .value(u"texte"_s)
                 .toString()
                 .contains(u"\rFête \"à la ferme\", puis; bal\r"_s));
+    QVERIFY(entrees.last().value(u"texte"_s).toString().contains(u"à Anse\\Bleue\t\x01"_s));
+    QVERIFY2(json.sortie.contains(R"(à Anse\\Bleue\t\u0001)"), json.sortie.constData());
 }
 
 void TestCliExports::icsUnEvenementParEntree_data()
