@@ -32,10 +32,12 @@ std::optional<qint32> entierOuNul(const Ligne& ligne, const QString& colonne)
     return ligne.entier(colonne);
 }
 
+// `positions` are those of the list the record comes from.
 Anniversaire lireAnniversaire(Genre genre, const QSqlRecord& enregistrement,
+                              const std::shared_ptr<const PositionsColonnes>& positions,
                               RequeteEnfants& enfants)
 {
-    const Ligne ligne(enregistrement);
+    const Ligne ligne(enregistrement, positions);
     Anniversaire lu;
     lu.genre = genre;
     lu.jour = entierOuNul(ligne, u"JOUR"_s);
@@ -112,7 +114,8 @@ AnniversairesDuMois lireMois(SessionBase& session, int mois)
                                      : liste.genre == Genre::Mariage ? lus.mariages
                                                                      : lus.deces;
         parcourir(liste.liste, [&](const QSqlRecord& enregistrement, int rang) {
-            Anniversaire lu = lireAnniversaire(liste.genre, enregistrement, session.enfants());
+            Anniversaire lu = lireAnniversaire(liste.genre, enregistrement,
+                                               liste.liste.positions(), session.enfants());
             lu.mois = mois;
             lu.rang = rang;
             cible << lu;
@@ -136,7 +139,7 @@ QList<Anniversaire> lireProchains(SessionBase& session, const QDate& debut, int 
                 for (const QDate& date : joursAnniversaire(mois, ligne.entier(jour), debut, fin)) {
                     Anniversaire lu =
                         lireAnniversaire(liste.genre, atteintLe(enregistrement, liste.genre, date),
-                                         session.enfants());
+                                         liste.liste.positions(), session.enfants());
                     lu.mois = mois;
                     lu.rang = rang;
                     lu.date = date;

@@ -78,7 +78,11 @@ private:
     std::size_t m_position;
 };
 
-LignesCompactes::LignesCompactes(QSqlRecord colonnes) : m_colonnes(std::move(colonnes)) {}
+LignesCompactes::LignesCompactes(QSqlRecord colonnes)
+    : m_colonnes(std::move(colonnes)),
+      m_positions(std::make_shared<const PositionsColonnes>(m_colonnes))
+{
+}
 
 void LignesCompactes::ecrireEntier(quint64 entier)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "Ligne.h"
+
 #include <QSqlRecord>
 #include <QVariant>
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -34,6 +37,9 @@ public:
     QVariant valeur(int ligne, int colonne) const;
     // The columns with the values of `ligne`.
     QSqlRecord enregistrement(int ligne) const;
+    // The same, read by name through positions shared by all the rows.
+    Ligne ligne(int ligne) const { return Ligne(enregistrement(ligne), m_positions); }
+    const std::shared_ptr<const PositionsColonnes>& positions() const { return m_positions; }
 
 private:
     class Lecteur;
@@ -41,6 +47,7 @@ private:
     void ecrireEntier(quint64 entier);
 
     QSqlRecord m_colonnes;
+    std::shared_ptr<const PositionsColonnes> m_positions;
     std::vector<char> m_octets;
     std::vector<std::size_t> m_debuts; // where each row starts in m_octets
     std::vector<QVariant> m_autres;

@@ -215,7 +215,7 @@ Ligne ListeAnniversaires::ligneCourante() const
 {
     if (!m_ouverte || m_courant < 0)
         return Ligne();
-    return Ligne(m_lignes.enregistrement(m_courant));
+    return m_lignes.ligne(m_courant);
 }
 
 void ListeAnniversaires::positionnerSur(int jourDuMois)
