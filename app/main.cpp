@@ -1,14 +1,14 @@
+#include "Images.h"
 #include "ServicesFenetre.h"
 #include "Unit1.h"
 #include "VerrouFirebird.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    QApplication::setWindowIcon(iconeProgramme());
     QApplication::setApplicationName(QStringLiteral("Calendrino"));
     QApplication::setApplicationDisplayName(QStringLiteral("Calendrino"));
     calendrino::preparerVerrouFirebird();

@@ -8,6 +8,7 @@
 #include "EntierStrict.h"
 #include "EntreeDossier.h"
 #include "Garde.h"
+#include "Images.h"
 #include "ListeDossiers.h"
 #include "MessageConnexion.h"
 #include "NomsDesMois.h"
@@ -20,7 +21,6 @@
 #include "Unit3.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -77,12 +77,6 @@ QString texte(const std::string& utf8)
 
 } // namespace
 
-static void chargerImages()
-{
-    // The pictures live in this static library: register them explicitly.
-    Q_INIT_RESOURCE(images);
-}
-
 TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent)
     : QWidget(parent),
       SQLQueryDeces(IBConnection1),
@@ -93,7 +87,6 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
       m_services(std::move(services)),
       m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
 {
-    chargerImages();
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
@@ -128,13 +121,13 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
     ui->DecesDepuis->setRange(0, kLimiteDecesMaximum);
-    ui->BoutonBase->setIcon(QIcon(QStringLiteral(":/images/connecter.xpm")));
+    ui->BoutonBase->setIcon(iconeConnecter());
     ui->BoutonBase->setIconSize(QSize(8, 14));
     ui->BoutonBase->setLayoutDirection(Qt::RightToLeft);
-    ui->BoutonEnregistrer->setIcon(QIcon(QStringLiteral(":/images/enregistrer.xpm")));
+    ui->BoutonEnregistrer->setIcon(iconeEnregistrer());
     ui->BoutonEnregistrer->setIconSize(QSize(14, 14));
     ui->BoutonEnregistrer->setLayoutDirection(Qt::RightToLeft);
-    ui->BoutonAnnuler->setIcon(QIcon(QStringLiteral(":/images/annuler.xpm")));
+    ui->BoutonAnnuler->setIcon(iconeAnnuler());
     ui->BoutonAnnuler->setIconSize(QSize(14, 14));
     ui->dbGridNaissances->afficher(SQLQueryNaissances, colonnesNaissances());
     ui->dbGridMariages->afficher(SQLQueryMariages, colonnesMariages());
