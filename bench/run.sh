@@ -37,15 +37,31 @@ reglages() {
     printf '"NaissanceTous"="0"\n"MariagesTous"="0"\n"DecesDepuis"="0"\n\n'
 }
 
-# Median in milliseconds of a command run by hyperfine; each figure is also
-# shown on standard error as soon as it is known.
-mediane() {
-    hyperfine --style none --warmup 1 --runs "$runs" --export-csv "$travail/h.csv" "$1" >/dev/null 2>&1
-    awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$travail/h.csv"
-    awk -F, -v c="$1" 'NR == 2 { printf "%10.1f ms  %s\n", $4 * 1000, c }' "$travail/h.csv" >&2
+# One run of a command timed by hyperfine (no shell, output discarded), as
+# "KEY milliseconds".
+une_fois() {
+    hyperfine -N --runs 1 --export-csv "$travail/h.csv" "$2" >/dev/null 2>&1
+    awk -F, -v c="$1" 'NR == 2 { printf "%s %.3f\n", c, $2 * 1000 }' "$travail/h.csv"
 }
 
-# Median of the values a key takes in the window bench's output.
+# One launch of a window bench command, which prints its own "KEY
+# milliseconds" lines; it gets the launch time, with a decimal point whatever
+# the locale, as its last argument.
+lancer() {
+    "$@" "${EPOCHREALTIME/,/.}" 2>/dev/null
+}
+
+# One round: every process-level figure once, in turn, so that a slower spell
+# of the machine weighs on all of them alike.
+tour() {
+    une_fois moteur "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql'"
+    une_fois moteur_autre "isql-fb -q -user SYSDBA '$base' -i '$travail/autre.sql'"
+    une_fois cli "'$cli' --base '$base' --mois $mois --format json"
+    lancer "$fenetre" demarrage "$base"
+    lancer "$fenetre" nu
+}
+
+# Median of the values a key takes in a file of "KEY value" lines.
 mediane_cle() {
     grep "^$1 " "$2" | awk '{ print $2 }' | sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
@@ -57,8 +73,10 @@ memoire() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "met" : "missed" }'; }
 
 lignes=()
+cibles=()
 for n in "${tailles[@]}"; do
     base="$cache/arbre-$n.fdb"
     if [ ! -f "$base" ]; then
@@ -72,30 +90,46 @@ for n in "${tailles[@]}"; do
     "$fenetre" requetes "$mois" > "$travail/mois.sql"
     "$fenetre" requetes "$autre" > "$travail/autre.sql"
 
-    moteur=$(mediane "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql' > /dev/null")
-    moteur_autre=$(mediane "isql-fb -q -user SYSDBA '$base' -i '$travail/autre.sql' > /dev/null")
-    json=$(mediane "'$cli' --base '$base' --mois $mois --format json > /dev/null")
+    tour > /dev/null # warm-up: the database file in the system's cache
+    : > "$travail/tours.txt"
+    for i in $(seq "$runs"); do
+        tour >> "$travail/tours.txt"
+    done
+    moteur=$(mediane_cle moteur "$travail/tours.txt")
+    moteur_autre=$(mediane_cle moteur_autre "$travail/tours.txt")
+    json=$(mediane_cle cli "$travail/tours.txt")
+    premier=$(mediane_cle premier_rafraichissement "$travail/tours.txt")
+    demarrage=$(mediane_cle affichage "$travail/tours.txt")
+    nu=$(mediane_cle affichage_nu "$travail/tours.txt")
     "$fenetre" rafraichir "$base" "$autre" "$runs" > "$travail/fenetre.txt" 2>/dev/null
     rafraichissement=$(mediane_cle rafraichissement "$travail/fenetre.txt")
     changement=$(mediane_cle mois "$travail/fenetre.txt")
     octets=$(awk '/^octets_par_ligne/ { print $2 }' "$travail/fenetre.txt")
-    demarrage=$(mediane "'$fenetre' demarrage '$base'")
-    nu=$(mediane "'$fenetre' nu")
+    printf '%s persons: engine %s ms, cli %s ms, first refresh %s ms, again %s ms, month switch %s ms, start-up %s ms, bare %s ms\n' \
+        "$n" "$moteur" "$json" "$premier" "$rafraichissement" "$changement" "$demarrage" "$nu" >&2
 
     m_moteur=$(memoire "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql'")
     m_cli=$(memoire "'$cli' --base '$base' --mois $mois --format json")
     m_fenetre=$(memoire "'$fenetre' rafraichir '$base' $autre 1")
-    m_demarrage=$(memoire "'$fenetre' demarrage '$base'")
-    m_nu=$(memoire "'$fenetre' nu")
+    m_demarrage=$(memoire "'$fenetre' demarrage '$base' \$EPOCHREALTIME")
+    m_nu=$(memoire "'$fenetre' nu \$EPOCHREALTIME")
 
     lignes+=("| $n | engine, month $mois (isql-fb, 3 statements fully fetched) | $moteur | 1.00 | $m_moteur |")
     lignes+=("| $n | engine, month $autre | $moteur_autre | 1.00 | |")
     lignes+=("| $n | calendrino-cli --format json | $json | $(ratio "$json" "$moteur") | $m_cli |")
-    lignes+=("| $n | window refresh (Initialiser) | $rafraichissement | $(ratio "$rafraichissement" "$moteur") | $m_fenetre |")
+    lignes+=("| $n | window refresh (Initialiser), first of a process | $premier | $(ratio "$premier" "$moteur") | $m_demarrage |")
+    lignes+=("| $n | window refresh, again in the same process | $rafraichissement | $(ratio "$rafraichissement" "$moteur") | $m_fenetre |")
     lignes+=("| $n | month switch to $autre | $changement | $(ratio "$changement" "$moteur_autre") | |")
-    lignes+=("| $n | start-up to first paint | $demarrage | $(ratio "$demarrage" "$moteur") | $m_demarrage |")
-    lignes+=("| $n | bare Qt window to first paint | $nu | | $m_nu |")
+    lignes+=("| $n | start-up, launch to first paint | $demarrage | $(ratio "$demarrage" "$moteur") | $m_demarrage |")
+    lignes+=("| $n | bare Qt window, launch to first paint | $nu | | $m_nu |")
     lignes+=("| $n | heap per fetched row: $octets bytes; database built in $construction s | | | |")
+
+    somme=$(awk -v a="$nu" -v b="$premier" 'BEGIN { printf "%.1f", a + b }')
+    cibles+=("| $n | cli ≤ 1.2 × engine | $(ratio "$json" "$moteur") | $(verdict "$json" "$(awk -v m="$moteur" 'BEGIN { print 1.2 * m }')") |")
+    cibles+=("| $n | window refresh ≤ 1.1 × engine | $(ratio "$premier" "$moteur") (again: $(ratio "$rafraichissement" "$moteur")) | $(verdict "$premier" "$(awk -v m="$moteur" 'BEGIN { print 1.1 * m }')") |")
+    cibles+=("| $n | month switch ≤ 1.1 × engine | $(ratio "$changement" "$moteur_autre") | $(verdict "$changement" "$(awk -v m="$moteur_autre" 'BEGIN { print 1.1 * m }')") |")
+    cibles+=("| $n | start-up ≤ bare window + first refresh | $demarrage ms against $nu + $premier = $somme ms | $(verdict "$demarrage" "$somme") |")
+    cibles+=("| $n | heap per fetched row ≤ 1 KiB | $octets bytes | $(verdict "$octets" 1024) |")
 done
 
 {
@@ -103,12 +137,23 @@ done
     echo
     echo "Run of $(date -u +%Y-%m-%d) on $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),"
     echo "$(awk -F: '/model name/ { print $2; exit }' /proc/cpuinfo | sed 's/^ *//'), embedded Firebird engine, offscreen Qt."
-    echo "Medians of $runs runs (hyperfine, one warm-up) in milliseconds; ratios to the engine's time for the same month;"
-    echo "peak resident memory of one run in MiB (/usr/bin/time)."
+    echo "Medians of $runs runs in milliseconds, after one warm-up. The engine, the cli, the start-up and the bare"
+    echo "window run in turn, one of each a round, one process each: the first two timed by hyperfine, the start-ups"
+    echo "inside the process from bash's launch time to the first paint (the teardown left out), the first refresh"
+    echo "inside the start-up. The refresh again and the month switch run $runs times in one process."
+    echo "Ratios to the engine's time for the same month; peak resident memory of one run in MiB (/usr/bin/time)."
     echo
     echo "| persons | what | median ms | ratio | peak MiB |"
     echo "|---|---|---|---|---|"
     printf '%s\n' "${lignes[@]}"
+    echo
+    echo "| persons | target | figure | |"
+    echo "|---|---|---|---|"
+    printf '%s\n' "${cibles[@]}"
 } > "$travail/resultats.md"
 cat "$travail/resultats.md"
+# The notes written by hand after a run are kept.
+if [ -f "$racine/bench/RESULTS.md" ]; then
+    { echo; sed -n '/^## Notes/,$p' "$racine/bench/RESULTS.md"; } >> "$travail/resultats.md"
+fi
 cp "$travail/resultats.md" "$racine/bench/RESULTS.md"

@@ -1,3 +1,5 @@
+#include "Images.h"
+#include "Registre.h"
 #include "RequetesAnniversaires.h"
 #include "ServicesFenetre.h"
 #include "Unit1.h"
@@ -6,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -19,25 +22,47 @@
 //   rafraichir BASE MOIS N  the refresh (Initialiser, from the settings load through the
 //                           connection to the positioning) and the switch to month MOIS,
 //                           N times each, in milliseconds; then the heap bytes per fetched row
-//   demarrage BASE          creates the main window on BASE as the program does and quits
-//                           at its first paint
-//   nu                      a bare window, shown and quit at its first paint
+//   demarrage BASE LANCEMENT
+//                           creates the main window on BASE as the program does and quits
+//                           at its first paint; LANCEMENT is the wall-clock time in seconds
+//                           (bash's EPOCHREALTIME) just before the process was started.
+//                           Prints the milliseconds from then to the first paint, and those
+//                           of the first refresh, the one the window runs at its creation
+//                           (from the settings load, just before the connection, to the
+//                           positioning), with the engine to load and the database to attach
+//   nu LANCEMENT            a bare window, shown and quit at its first paint, timed the same
+//                           (printed as affichage_nu)
 //   requetes MOIS           the three statements as the window runs them by default (living
 //                           persons and couples, all deaths, dossier 1) for isql-fb
 namespace {
 
+// Prints the time from the launch to the first paint and quits there: what
+// comes after, the teardown, is not part of a start-up.
 class QuitterAuPremierAffichage : public QObject
 {
 public:
-    using QObject::QObject;
+    QuitterAuPremierAffichage(const char* cle, double lancement) : m_cle(cle), m_lancement(lancement)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
     {
-        if (evenement->type() == QEvent::Paint)
+        if (evenement->type() == QEvent::Paint && !m_fait) {
+            m_fait = true;
+            const double maintenant =
+                static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+            std::printf("%s %.3f\n", m_cle, (maintenant - m_lancement) * 1000.0);
+            std::fflush(stdout);
             QCoreApplication::exit(0);
+        }
         return QObject::eventFilter(objet, evenement);
     }
+
+private:
+    const char* m_cle;
+    double m_lancement;
+    bool m_fait = false;
 };
 
 // A settings file of its own pointing at the database, with the stored
@@ -124,9 +149,8 @@ int main(int argc, char* argv[])
     calendrino::preparerVerrouFirebird();
     const QStringList arguments = QApplication::arguments();
     const QString mode = arguments.value(1);
-    QuitterAuPremierAffichage quitter;
-
     if (mode == QStringLiteral("nu")) {
+        QuitterAuPremierAffichage quitter("affichage_nu", arguments.value(2).toDouble());
         QWidget fenetre;
         fenetre.installEventFilter(&quitter);
         fenetre.show();
@@ -136,12 +160,25 @@ int main(int argc, char* argv[])
         return 2;
     QTemporaryDir dossier;
     qputenv("CALENDRINO_REGISTRE", QFile::encodeName(registreSur(dossier, arguments.at(2))));
-    TFMain fenetre(services(), {arguments.at(0)});
     if (mode == QStringLiteral("demarrage")) {
+        QuitterAuPremierAffichage quitter("affichage", arguments.value(3).toDouble());
+        QApplication::setWindowIcon(iconeProgramme());
+        QElapsedTimer chrono;
+        ServicesFenetre chronometres = services();
+        chronometres.registre = [&chrono, registre = chronometres.registre] {
+            if (!chrono.isValid())
+                chrono.start();
+            return registre();
+        };
+        TFMain fenetre(chronometres, {arguments.at(0)});
+        if (!fenetre.IBConnection1.estConnectee())
+            return 1;
+        std::printf("premier_rafraichissement %.3f\n", millisecondes(chrono));
         fenetre.installEventFilter(&quitter);
         fenetre.show();
         return QApplication::exec();
     }
+    TFMain fenetre(services(), {arguments.at(0)});
     if (mode == QStringLiteral("rafraichir"))
         return rafraichir(fenetre, arguments.value(3).toInt(), arguments.value(4, QStringLiteral("5")).toInt());
     return 2;
