@@ -6,8 +6,6 @@
 #include "SessionBase.h"
 #include "TitreMariage.h"
 
-#include <QSqlRecord>
-
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -32,12 +30,8 @@ std::optional<qint32> entierOuNul(const Ligne& ligne, const QString& colonne)
     return ligne.entier(colonne);
 }
 
-// `positions` are those of the list the record comes from.
-Anniversaire lireAnniversaire(Genre genre, const QSqlRecord& enregistrement,
-                              const std::shared_ptr<const PositionsColonnes>& positions,
-                              RequeteEnfants& enfants)
+Anniversaire lireAnniversaire(Genre genre, const Ligne& ligne, RequeteEnfants& enfants)
 {
-    const Ligne ligne(enregistrement, positions);
     Anniversaire lu;
     lu.genre = genre;
     lu.jour = entierOuNul(ligne, u"JOUR"_s);
@@ -79,27 +73,23 @@ std::array<ListeDuGenre, 3> listes(SessionBase& session)
 }
 
 // Hands each row of `liste`, from the first, with its place in the list.
-void parcourir(ListeAnniversaires& liste,
-               const std::function<void(const QSqlRecord& enregistrement, int rang)>& lire)
+void parcourir(ListeAnniversaires& liste, const std::function<void(const Ligne& ligne, int rang)>& lire)
 {
     int rang = 0;
     for (liste.premier(); !liste.fin(); liste.suivant())
-        lire(liste.record(liste.indexCourant()), rang++);
+        lire(liste.ligneCourante(), rang++);
 }
 
 // The row as it reads on `date`: the age or the years of marriage reached
 // that year, null without a year.
-QSqlRecord atteintLe(QSqlRecord enregistrement, Genre genre, const QDate& date)
+Ligne atteintLe(const Ligne& ligne, Genre genre, const QDate& date)
 {
-    const QString colonne = genre == Genre::Naissance ? u"AGE"_s : u"NOCE"_s;
-    if (genre == Genre::Deces || enregistrement.indexOf(colonne) < 0)
-        return enregistrement;
-    const Ligne ligne(enregistrement);
+    if (genre == Genre::Deces)
+        return ligne;
     const QString annee = u"ANNEE"_s;
-    enregistrement.setValue(colonne, ligne.estNul(annee)
-                                         ? QVariant()
-                                         : QVariant(qint64(date.year()) - ligne.entier(annee)));
-    return enregistrement;
+    return ligne.avec(genre == Genre::Naissance ? u"AGE"_s : u"NOCE"_s,
+                      ligne.estNul(annee) ? QVariant()
+                                          : QVariant(qint64(date.year()) - ligne.entier(annee)));
 }
 
 } // namespace
@@ -113,9 +103,8 @@ AnniversairesDuMois lireMois(SessionBase& session, int mois)
         QList<Anniversaire>& cible = liste.genre == Genre::Naissance ? lus.naissances
                                      : liste.genre == Genre::Mariage ? lus.mariages
                                                                      : lus.deces;
-        parcourir(liste.liste, [&](const QSqlRecord& enregistrement, int rang) {
-            Anniversaire lu = lireAnniversaire(liste.genre, enregistrement,
-                                               liste.liste.positions(), session.enfants());
+        parcourir(liste.liste, [&](const Ligne& ligne, int rang) {
+            Anniversaire lu = lireAnniversaire(liste.genre, ligne, session.enfants());
             lu.mois = mois;
             lu.rang = rang;
             cible << lu;
@@ -131,15 +120,13 @@ QList<Anniversaire> lireProchains(SessionBase& session, const QDate& debut, int 
     for (const int mois : moisParcourus(debut, fin)) {
         session.allerAuMois(mois);
         for (const ListeDuGenre& liste : listes(session)) {
-            parcourir(liste.liste, [&](const QSqlRecord& enregistrement, int rang) {
-                const Ligne ligne(enregistrement);
+            parcourir(liste.liste, [&](const Ligne& ligne, int rang) {
                 const QString jour = u"JOUR"_s;
                 if (ligne.estNul(jour))
                     return;
                 for (const QDate& date : joursAnniversaire(mois, ligne.entier(jour), debut, fin)) {
-                    Anniversaire lu =
-                        lireAnniversaire(liste.genre, atteintLe(enregistrement, liste.genre, date),
-                                         liste.liste.positions(), session.enfants());
+                    Anniversaire lu = lireAnniversaire(
+                        liste.genre, atteintLe(ligne, liste.genre, date), session.enfants());
                     lu.mois = mois;
                     lu.rang = rang;
                     lu.date = date;

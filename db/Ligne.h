@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
-#include <optional>
 
 namespace calendrino {
 
@@ -18,24 +18,27 @@ class PositionsColonnes
 public:
     explicit PositionsColonnes(const QSqlRecord& colonnes);
 
-    // -1 when the result has no such column.
+    // -1 when the result has no such column. Of two columns whose names
+    // differ only in case, the first.
     int position(const QString& colonne) const;
 
 private:
-    QHash<QString, int> m_positions; // by case-folded name
+    // By case-folded name, and by the names as the result spells them, which
+    // spares folding the name asked for in the common case.
+    QHash<QString, int> m_positions;
 };
 
 // One row of a result, read by column name without regard to letter case.
-// A row made without a record stands for "no current row" (a closed list):
+// A row made without values stands for "no current row" (a closed list):
 // every read then raises ErreurChampIntrouvable naming the column.
 class Ligne
 {
 public:
     Ligne() = default;
-    explicit Ligne(QSqlRecord enregistrement) : m_enregistrement(std::move(enregistrement)) {}
-    // `positions` must be those of the record's own columns.
-    Ligne(QSqlRecord enregistrement, std::shared_ptr<const PositionsColonnes> positions)
-        : m_enregistrement(std::move(enregistrement)), m_positions(std::move(positions))
+    explicit Ligne(const QSqlRecord& enregistrement);
+    // `valeurs` in the order of the columns `positions` were made from.
+    Ligne(std::shared_ptr<const PositionsColonnes> positions, QList<QVariant> valeurs)
+        : m_positions(std::move(positions)), m_valeurs(std::move(valeurs))
     {
     }
 
@@ -45,11 +48,14 @@ public:
     qint32 entier(const QString& colonne) const;
     bool estNul(const QString& colonne) const;
 
-private:
-    QVariant valeur(const QString& colonne) const;
+    // The same row with another value in `colonne`.
+    Ligne avec(const QString& colonne, QVariant valeur) const;
 
-    std::optional<QSqlRecord> m_enregistrement;
+private:
+    qsizetype position(const QString& colonne) const;
+
     std::shared_ptr<const PositionsColonnes> m_positions;
+    QList<QVariant> m_valeurs;
 };
 
 } // namespace calendrino

@@ -49,7 +49,7 @@ public:
         case Nul:
             break;
         }
-        return QVariant(m_lignes.m_colonnes.field(colonne).metaType());
+        return m_lignes.m_nuls.at(colonne);
     }
 
     void sauter()
@@ -82,6 +82,8 @@ LignesCompactes::LignesCompactes(QSqlRecord colonnes)
     : m_colonnes(std::move(colonnes)),
       m_positions(std::make_shared<const PositionsColonnes>(m_colonnes))
 {
+    for (int colonne = 0; colonne < m_colonnes.count(); ++colonne)
+        m_nuls << QVariant(m_colonnes.field(colonne).metaType());
 }
 
 void LignesCompactes::ecrireEntier(quint64 entier)
@@ -132,6 +134,16 @@ QVariant LignesCompactes::valeur(int ligne, int colonne) const
     for (int passee = 0; passee < colonne; ++passee)
         lecteur.sauter();
     return lecteur.lire(colonne);
+}
+
+Ligne LignesCompactes::ligne(int ligne) const
+{
+    QList<QVariant> valeurs;
+    valeurs.reserve(m_nuls.size());
+    Lecteur lecteur(*this, ligne);
+    for (int colonne = 0; colonne < m_nuls.size(); ++colonne)
+        valeurs << lecteur.lire(colonne);
+    return Ligne(m_positions, std::move(valeurs));
 }
 
 QSqlRecord LignesCompactes::enregistrement(int ligne) const

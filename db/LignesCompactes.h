@@ -38,8 +38,7 @@ public:
     // The columns with the values of `ligne`.
     QSqlRecord enregistrement(int ligne) const;
     // The same, read by name through positions shared by all the rows.
-    Ligne ligne(int ligne) const { return Ligne(enregistrement(ligne), m_positions); }
-    const std::shared_ptr<const PositionsColonnes>& positions() const { return m_positions; }
+    Ligne ligne(int ligne) const;
 
 private:
     class Lecteur;
@@ -48,6 +47,7 @@ private:
 
     QSqlRecord m_colonnes;
     std::shared_ptr<const PositionsColonnes> m_positions;
+    QList<QVariant> m_nuls; // a null of each column's type
     std::vector<char> m_octets;
     std::vector<std::size_t> m_debuts; // where each row starts in m_octets
     std::vector<QVariant> m_autres;

@@ -75,9 +75,6 @@ public:
     QSqlRecord record() const { return m_lignes.colonnes(); }
     // A fetched row with its values.
     QSqlRecord record(int ligne) const { return m_lignes.enregistrement(ligne); }
-    // Where the columns of the open statement stand, for reading its rows
-    // by name; null when closed.
-    std::shared_ptr<const PositionsColonnes> positions() const { return m_lignes.positions(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -1,3 +1,4 @@
+#include "ErreurBase.h"
 #include "LignesCompactes.h"
 
 #include <QDate>
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void relecture_data();
     void relecture();
     void enregistrement();
+    void lectureParNom_data();
+    void lectureParNom();
+    void autreValeur();
 };
 
 void TestLignesCompactes::relecture_data()
@@ -90,6 +94,57 @@ void TestLignesCompactes::enregistrement()
     QVERIFY(second.isNull(u"JOUR"_s));
     QCOMPARE(second.value(u"NOM"_s), QVariant(u"É"_s));
     QVERIFY(lignes.colonnes().isNull(u"NOM"_s));
+}
+
+void TestLignesCompactes::lectureParNom_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("attendu"); // empty: no such column
+
+    QTest::newRow("comme écrite") << u"NOM"_s << u"premier"_s;
+    QTest::newRow("minuscules") << u"nom"_s << u"premier"_s;
+    QTest::newRow("mêlées") << u"Nom"_s << u"premier"_s;
+    QTest::newRow("écrite en minuscules") << u"NOM_PERE"_s << u"père"_s;
+    QTest::newRow("écrite mêlée") << u"PRENOM"_s << u"prénom"_s;
+    QTest::newRow("absente") << u"NOM_MERE"_s << QString();
+}
+
+// Names are read without regard to case; of two columns whose names differ
+// only in case, the first answers, however the name is written.
+void TestLignesCompactes::lectureParNom()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QString, attendu);
+
+    QSqlRecord colonnes;
+    for (const QString& nom : {u"NOM"_s, u"nom_pere"_s, u"Prenom"_s, u"nom"_s})
+        colonnes.append(QSqlField(nom, QMetaType::fromType<QString>()));
+    LignesCompactes lignes(colonnes);
+    lignes.ajouter(QList<QVariant>{QVariant(u"premier"_s), QVariant(u"père"_s),
+                                   QVariant(u"prénom"_s), QVariant(u"second"_s)});
+
+    const Ligne ligne = lignes.ligne(0);
+    if (attendu.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(ErreurChampIntrouvable, ligne.texte(colonne));
+        return;
+    }
+    QCOMPARE(ligne.texte(colonne), attendu);
+}
+
+void TestLignesCompactes::autreValeur()
+{
+    QSqlRecord colonnes;
+    colonnes.append(QSqlField(u"ANNEE"_s, QMetaType::fromType<qint32>()));
+    colonnes.append(QSqlField(u"AGE"_s, QMetaType::fromType<qlonglong>()));
+    LignesCompactes lignes(colonnes);
+    lignes.ajouter(QList<QVariant>{QVariant(1950), QVariant(qlonglong(59))});
+
+    const Ligne ligne = lignes.ligne(0);
+    const Ligne autre = ligne.avec(u"age"_s, QVariant(qlonglong(60)));
+    QCOMPARE(autre.entier(u"AGE"_s), 60);
+    QCOMPARE(autre.entier(u"ANNEE"_s), 1950);
+    QCOMPARE(ligne.entier(u"AGE"_s), 59);
+    QVERIFY_THROWS_EXCEPTION(ErreurChampIntrouvable, ligne.avec(u"NOCE"_s, QVariant(1)));
 }
 
 QTEST_GUILESS_MAIN(TestLignesCompactes)
