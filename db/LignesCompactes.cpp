@@ -146,13 +146,4 @@ Ligne LignesCompactes::ligne(int ligne) const
     return Ligne(m_positions, std::move(valeurs));
 }
 
-QSqlRecord LignesCompactes::enregistrement(int ligne) const
-{
-    QSqlRecord enregistrement = m_colonnes;
-    Lecteur lecteur(*this, ligne);
-    for (int colonne = 0; colonne < enregistrement.count(); ++colonne)
-        enregistrement.setValue(colonne, lecteur.lire(colonne));
-    return enregistrement;
-}
-
 } // namespace calendrino

@@ -35,9 +35,7 @@ public:
 
     // `ligne` and `colonne` must be in range.
     QVariant valeur(int ligne, int colonne) const;
-    // The columns with the values of `ligne`.
-    QSqlRecord enregistrement(int ligne) const;
-    // The same, read by name through positions shared by all the rows.
+    // The row `ligne`, read by name through positions shared by all the rows.
     Ligne ligne(int ligne) const;
 
 private:

@@ -73,8 +73,6 @@ public:
 
     // The columns of the open statement, without values; empty when closed.
     QSqlRecord record() const { return m_lignes.colonnes(); }
-    // A fetched row with its values.
-    QSqlRecord record(int ligne) const { return m_lignes.enregistrement(ligne); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -19,7 +19,7 @@ class TestLignesCompactes : public QObject
 private Q_SLOTS:
     void relecture_data();
     void relecture();
-    void enregistrement();
+    void nulsParNom();
     void lectureParNom_data();
     void lectureParNom();
     void autreValeur();
@@ -78,7 +78,7 @@ void TestLignesCompactes::relecture()
     }
 }
 
-void TestLignesCompactes::enregistrement()
+void TestLignesCompactes::nulsParNom()
 {
     QSqlRecord colonnes;
     colonnes.append(QSqlField(u"JOUR"_s, QMetaType::fromType<qint32>()));
@@ -87,12 +87,14 @@ void TestLignesCompactes::enregistrement()
     lignes.ajouter(QList<QVariant>{QVariant(14), QVariant(u"MARTIN"_s)});
     lignes.ajouter(QList<QVariant>{QVariant(QMetaType::fromType<qint32>()), QVariant(u"É"_s)});
 
-    const QSqlRecord premier = lignes.enregistrement(0);
-    QCOMPARE(premier.value(u"jour"_s), QVariant(14));
-    QCOMPARE(premier.value(u"NOM"_s), QVariant(u"MARTIN"_s));
-    const QSqlRecord second = lignes.enregistrement(1);
-    QVERIFY(second.isNull(u"JOUR"_s));
-    QCOMPARE(second.value(u"NOM"_s), QVariant(u"É"_s));
+    const Ligne premiere = lignes.ligne(0);
+    QCOMPARE(premiere.entier(u"jour"_s), 14);
+    QVERIFY(!premiere.estNul(u"JOUR"_s));
+    QCOMPARE(premiere.texte(u"NOM"_s), u"MARTIN"_s);
+    const Ligne seconde = lignes.ligne(1);
+    QVERIFY(seconde.estNul(u"JOUR"_s));
+    QCOMPARE(seconde.entier(u"JOUR"_s), 0);
+    QCOMPARE(seconde.texte(u"nom"_s), u"É"_s);
     QVERIFY(lignes.colonnes().isNull(u"NOM"_s));
 }
 

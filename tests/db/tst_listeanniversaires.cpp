@@ -459,7 +459,6 @@ void TestListeAnniversaires::memesValeursQueLePilote()
             QCOMPARE(lue.metaType(), attendue.metaType());
             QCOMPARE(lue.isNull(), attendue.isNull());
             QCOMPARE(lue, attendue);
-            QCOMPARE(liste.record(ligne).value(colonne), attendue);
         }
     }
     QCOMPARE(liste.rowCount(), ligne);

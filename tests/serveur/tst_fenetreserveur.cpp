@@ -36,7 +36,7 @@ QStringList lignes(const ListeAnniversaires& liste, const QStringList& colonnes)
     for (int ligne = 0; ligne < liste.rowCount(); ++ligne) {
         QStringList valeurs;
         for (const QString& colonne : colonnes)
-            valeurs << liste.record(ligne).value(colonne).toString();
+            valeurs << liste.data(liste.index(ligne, liste.record().indexOf(colonne))).toString();
         resultat << valeurs.join(u' ');
     }
     return resultat;
