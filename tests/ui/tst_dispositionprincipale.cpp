@@ -2,6 +2,7 @@
 #include "ChampFichier.h"
 #include "GrilleAnniversaires.h"
 #include "GroupeRadio.h"
+#include "Images.h"
 #include "SpinEdit.h"
 
 #include <QComboBox>
@@ -221,10 +222,11 @@ void TestDispositionPrincipale::policesEtImages()
         {c.BoutonEnregistrer, QSize(14, 14), Qt::RightToLeft},
         {c.BoutonAnnuler, QSize(14, 14), Qt::LeftToRight}};
     for (const auto& [bouton, taille, sens] : boutons) {
-        QVERIFY(!bouton->icon().isNull());
+        QCOMPARE(bouton->icon().availableSizes().value(0), taille);
         QCOMPARE(bouton->iconSize(), taille);
         QCOMPARE(bouton->layoutDirection(), sens);
     }
+    QCOMPARE(iconeProgramme().availableSizes().value(0), QSize(32, 32));
     QToolButton* parcourir = c.FileNameBase->bouton();
     QCOMPARE(parcourir->width(), 23);
     QCOMPARE(parcourir->geometry().right(), c.FileNameBase->width() - 1);
