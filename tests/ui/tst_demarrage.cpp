@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void positionnement();
     void positionnementLoin_data();
     void positionnementLoin();
+    void defilementJusquAuBout();
     void texteAPropos();
     void selections_data();
     void selections();
@@ -177,6 +179,35 @@ void TestDemarrage::positionnementLoin()
     QCOMPARE(c.dbGridNaissances->model()->headerData(ligne, Qt::Vertical).toString(), u"\u25B6"_s);
     QCOMPARE(c.dbGridNaissances->model()->index(ligne, 0).data().toString(),
              QString::number(qMin(jour, 30)));
+}
+
+// Scrolling a grid to its bottom fetches the rows the list had not read yet,
+// until the last.
+void TestDemarrage::defilementJusquAuBout()
+{
+    const QString base = m_dossier->filePath(u"nombreuses.fdb"_s);
+    CREER_BASE(base, {u"nombreuses.sql"_s});
+    m_banc->enregistrer(parametres(base, "9", "Nombreux"));
+    m_banc->maintenant = QDateTime(QDate(2009, 3, 1), QTime(8, 0));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+
+    QAbstractItemModel* modele = c.dbGridNaissances->model();
+    QCOMPARE(modele->rowCount(), 255);
+    QScrollBar* defilement = c.dbGridNaissances->verticalScrollBar();
+    for (int essai = 0; essai < 10 && modele->rowCount() < 600; ++essai) {
+        defilement->setValue(defilement->maximum());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(modele->rowCount(), 600);
+    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 600);
+    QVERIFY(!fenetre->SQLQueryNaissances.canFetchMore());
+    QCOMPARE(modele->index(599, 0).data().toString(), u"30"_s);
+    QCOMPARE(modele->index(599, 2).data().toString(), u"N599"_s);
+    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 0);
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
 }
 
 // Seven lines, set at every run, also when the database does not open.
