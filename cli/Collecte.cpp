@@ -73,7 +73,8 @@ std::array<ListeDuGenre, 3> listes(SessionBase& session)
 }
 
 // Hands each row of `liste`, from the first, with its place in the list.
-void parcourir(ListeAnniversaires& liste, const std::function<void(const Ligne& ligne, int rang)>& lire)
+void parcourir(ListeAnniversaires& liste,
+               const std::function<void(const Ligne& ligne, int rang)>& lire)
 {
     int rang = 0;
     for (liste.premier(); !liste.fin(); liste.suivant())

@@ -39,8 +39,7 @@ public:
     // `valeurs` in the order of the columns `positions` were made from.
     Ligne(std::shared_ptr<const PositionsColonnes> positions, QList<QVariant> valeurs)
         : m_positions(std::move(positions)), m_valeurs(std::move(valeurs))
-    {
-    }
+    {}
 
     // The value in text form; a null gives the empty text.
     QString texte(const QString& colonne) const;

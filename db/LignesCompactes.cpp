@@ -27,8 +27,7 @@ class LignesCompactes::Lecteur
 public:
     Lecteur(const LignesCompactes& lignes, int ligne)
         : m_lignes(lignes), m_position(lignes.m_debuts[std::size_t(ligne)])
-    {
-    }
+    {}
 
     QVariant lire(int colonne)
     {

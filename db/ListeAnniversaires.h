@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LignesCompactes.h"
 #include "Ligne.h"
+#include "LignesCompactes.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -101,7 +101,7 @@ private:
     std::optional<QSqlQuery> m_curseur;
     LignesCompactes m_lignes;
     std::vector<QVariant> m_valeursLues; // one row on its way into m_lignes
-    int m_lignesMontrees = 0;           // rows the model has announced
+    int m_lignesMontrees = 0;            // rows the model has announced
     int m_colonneJour = -1;
     QString m_erreurLecture;
     bool m_toutLu = true;

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -41,9 +41,9 @@ namespace {
 class QuitterAuPremierAffichage : public QObject
 {
 public:
-    QuitterAuPremierAffichage(const char* cle, double lancement) : m_cle(cle), m_lancement(lancement)
-    {
-    }
+    QuitterAuPremierAffichage(const char* cle, double lancement)
+        : m_cle(cle), m_lancement(lancement)
+    {}
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override
@@ -75,12 +75,13 @@ QString registreSur(const QTemporaryDir& dossier, const QString& base)
         return {};
     QString echappe = base;
     echappe.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    fichier.write(QStringLiteral("Windows Registry Editor Version 5.00\n\n"
-                                 "[HKEY_CURRENT_USER\\Software\\Calendrino]\n"
-                                 "\"NomBase\"=\"%1\"\n\"NumDossier\"=\"1\"\n\"NomDossier\"=\"\"\n"
-                                 "\"NaissanceTous\"=\"0\"\n\"MariagesTous\"=\"0\"\n\"DecesDepuis\"=\"0\"\n\n")
-                      .arg(echappe)
-                      .toUtf8());
+    fichier.write(
+        QStringLiteral("Windows Registry Editor Version 5.00\n\n"
+                       "[HKEY_CURRENT_USER\\Software\\Calendrino]\n"
+                       "\"NomBase\"=\"%1\"\n\"NumDossier\"=\"1\"\n\"NomDossier\"=\"\"\n"
+                       "\"NaissanceTous\"=\"0\"\n\"MariagesTous\"=\"0\"\n\"DecesDepuis\"=\"0\"\n\n")
+            .arg(echappe)
+            .toUtf8());
     return chemin;
 }
 
@@ -130,8 +131,8 @@ int rafraichir(TFMain& fenetre, int mois, int repetitions)
     const std::size_t avant = mallinfo2().uordblks;
     calendrino::ouvrirListes(listes);
     const std::size_t apres = mallinfo2().uordblks;
-    const int lignes = fenetre.SQLQueryNaissances.rowCount() + fenetre.SQLQueryMariages.rowCount()
-                       + fenetre.SQLQueryDeces.rowCount();
+    const int lignes = fenetre.SQLQueryNaissances.rowCount() + fenetre.SQLQueryMariages.rowCount() +
+                       fenetre.SQLQueryDeces.rowCount();
     std::printf("lignes %d\noctets_par_ligne %.0f\n", lignes,
                 lignes ? static_cast<double>(apres - avant) / lignes : 0.0);
     return 0;
@@ -180,6 +181,7 @@ int main(int argc, char* argv[])
     }
     TFMain fenetre(services(), {arguments.at(0)});
     if (mode == QStringLiteral("rafraichir"))
-        return rafraichir(fenetre, arguments.value(3).toInt(), arguments.value(4, QStringLiteral("5")).toInt());
+        return rafraichir(fenetre, arguments.value(3).toInt(),
+                          arguments.value(4, QStringLiteral("5")).toInt());
     return 2;
 }
