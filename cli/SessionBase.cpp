@@ -2,8 +2,8 @@
 
 #include "ConnexionDemarrage.h"
 #include "EchecCommande.h"
-#include "MessageConnexion.h"
 #include "Environnement.h"
+#include "MessageConnexion.h"
 #include "Options.h"
 #include "ParametresRegistre.h"
 #include "Registre.h"
@@ -44,9 +44,9 @@ void SessionBase::demarrer(const Options& options, const Environnement& environn
     if (!connecterAuDemarrage(m_connexion, parametres, nomBase, options.attendre, tentative,
                               environnement.attendre, repli)) {
         // The driver keeps the last attempt's error after the failed open.
-        throw EchecCommande(
-            Statut::Base, u"%1 « %2 » : %3"_s.arg(messageConnexionImpossible(), nomBase,
-                                                 m_connexion.base().lastError().text()));
+        throw EchecCommande(Statut::Base,
+                            u"%1 « %2 » : %3"_s.arg(messageConnexionImpossible(), nomBase,
+                                                    m_connexion.base().lastError().text()));
     }
 
     if (options.dossier)

@@ -12,5 +12,6 @@ QString texteAPropos()
         QStringLiteral("Construit en C++20 avec Qt " QT_VERSION_STR " et CMake"),
         QStringLiteral("Accès aux données : Qt SQL (pilote QIBASE) et client Firebird 3"),
         QStringLiteral("Base version mini b4.052"),
-    }.join(QLatin1Char('\r'));
+    }
+        .join(QLatin1Char('\r'));
 }

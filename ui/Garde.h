@@ -8,7 +8,8 @@
 // Runs one handler of the window so that no failure reaches Qt's event loop:
 // any exception becomes the standard report, and the program goes on.
 template <typename Gestionnaire>
-void executerGarde(const std::function<void(const QString&)>& rapport, Gestionnaire&& gestionnaire) noexcept
+void executerGarde(const std::function<void(const QString&)>& rapport,
+                   Gestionnaire&& gestionnaire) noexcept
 {
     try {
         try {

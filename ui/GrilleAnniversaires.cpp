@@ -43,7 +43,8 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     setPalette(palette);
 }
 
-void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste, QList<ColonneGrille> colonnes)
+void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste,
+                                   QList<ColonneGrille> colonnes)
 {
     m_liste = &liste;
     auto* modele = new ModeleGrille(liste, std::move(colonnes), this);
@@ -51,7 +52,8 @@ void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste, QList<
     for (int colonne = 0; colonne < modele->colonnes().size(); ++colonne)
         setColumnWidth(colonne, modele->colonnes().at(colonne).largeur);
 
-    connect(modele, &QAbstractItemModel::modelReset, this, &GrilleAnniversaires::suivreLigneCourante);
+    connect(modele, &QAbstractItemModel::modelReset, this,
+            &GrilleAnniversaires::suivreLigneCourante);
     connect(&liste, &calendrino::ListeAnniversaires::indexCourantChange, this,
             &GrilleAnniversaires::suivreLigneCourante);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -76,7 +78,7 @@ void GrilleAnniversaires::suivreLigneCourante()
     }
     const QModelIndex index = model()->index(ligne, 0);
     if (selectionModel()->currentIndex().row() != ligne)
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
-                                                     | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
     scrollTo(index);
 }

@@ -12,7 +12,8 @@ const QString kMarqueLigneCourante = QStringLiteral("\u25B6");
 
 } // namespace
 
-ModeleGrille::ModeleGrille(ListeAnniversaires& liste, QList<ColonneGrille> colonnes, QObject* parent)
+ModeleGrille::ModeleGrille(ListeAnniversaires& liste, QList<ColonneGrille> colonnes,
+                           QObject* parent)
     : QAbstractTableModel(parent), m_liste(liste), m_colonnes(std::move(colonnes))
 {
     relireColonnes();

@@ -13,7 +13,8 @@ namespace {
 
 void boite(QWidget* parent, QMessageBox::Icon icone, const QString& texte)
 {
-    QMessageBox boite(icone, QApplication::applicationDisplayName(), texte, QMessageBox::Ok, parent);
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), texte, QMessageBox::Ok,
+                      parent);
     boite.exec();
 }
 
@@ -23,7 +24,9 @@ ServicesFenetre ServicesFenetre::systeme()
 {
     ServicesFenetre services;
     services.maintenant = [] { return QDateTime::currentDateTime(); };
-    services.attendre = [](int millisecondes) { QThread::msleep(static_cast<unsigned long>(millisecondes)); };
+    services.attendre = [](int millisecondes) {
+        QThread::msleep(static_cast<unsigned long>(millisecondes));
+    };
     services.message = [](QWidget* parent, const QString& texte) {
         boite(parent, QMessageBox::NoIcon, texte);
     };

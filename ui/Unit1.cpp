@@ -78,18 +78,14 @@ QString texte(const std::string& utf8)
 } // namespace
 
 TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent)
-    : QWidget(parent),
-      SQLQueryDeces(IBConnection1),
-      SQLQueryMariages(IBConnection1),
-      SQLQueryNaissances(IBConnection1),
-      SQLQueryEnfants(IBConnection1),
+    : QWidget(parent), SQLQueryDeces(IBConnection1), SQLQueryMariages(IBConnection1),
+      SQLQueryNaissances(IBConnection1), SQLQueryEnfants(IBConnection1),
       ui(std::make_unique<Ui::TFMain>()),
-      m_services(std::move(services)),
-      m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
+      m_services(std::move(services)), m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     QPalette fondBlanc = ui->Cejour->palette();
     fondBlanc.setColor(QPalette::Window, Qt::white);
     ui->Cejour->setPalette(fondBlanc);
@@ -224,12 +220,12 @@ void TFMain::Initialiser()
     ui->DecesDepuis->setValue(lus.DecesDepuis);
     const qint32 limiteDeces = lus.DecesDepuis;
 
-    const bool connectee = connecterAuDemarrage(
-        IBConnection1, parametres, ui->FileNameBase->text(), DelaiAttente, Tentative,
-        m_services.attendre, [&](const QString& chemin, const QString& cle) {
-            ui->FileNameBase->setText(chemin);
-            cleDossier = cle;
-        });
+    const bool connectee = connecterAuDemarrage(IBConnection1, parametres, ui->FileNameBase->text(),
+                                                DelaiAttente, Tentative, m_services.attendre,
+                                                [&](const QString& chemin, const QString& cle) {
+                                                    ui->FileNameBase->setText(chemin);
+                                                    cleDossier = cle;
+                                                });
     if (!connectee) {
         afficherInvite();
         return;
@@ -307,7 +303,8 @@ void TFMain::BoutonBaseClick()
 void TFMain::BoutonEnregistrerClick()
 {
     proteger([this] {
-        const std::optional<std::int32_t> limite = entierStrict(ui->DecesDepuis->text().toStdString());
+        const std::optional<std::int32_t> limite =
+            entierStrict(ui->DecesDepuis->text().toStdString());
         if (!limite || *limite < 0) {
             m_services.message(this, kLimiteInvalide);
             return;

@@ -40,8 +40,7 @@ class Generateur
 public:
     Generateur(Arbre& arbre, std::uint64_t graine, int anneeReference)
         : m_arbre(arbre), m_hasard(graine), m_reference(anneeReference)
-    {
-    }
+    {}
 
     void dossier(int cle, int personnes)
     {
@@ -51,7 +50,8 @@ public:
             somme += std::pow(kCroissance, k);
         int restantes = personnes;
         for (int k = 0; k < kGenerations && restantes > 0; ++k) {
-            int taille = static_cast<int>(std::lround(personnes * std::pow(kCroissance, k) / somme));
+            int taille =
+                static_cast<int>(std::lround(personnes * std::pow(kCroissance, k) / somme));
             if (k == kGenerations - 1 || taille > restantes)
                 taille = restantes;
             restantes -= taille;
@@ -82,8 +82,11 @@ private:
                 p.mere = 0;
             else if (m_hasard.chance(2.0))
                 p.pere = 0;
-            p.nom = m_arbre.personnes[static_cast<std::size_t>((p.pere ? p.pere : parents.mari) - 1)].nom;
-            const int anneeParents = parents.mariage ? parents.date.annee : naissanceAinee(parents) + 22;
+            p.nom =
+                m_arbre.personnes[static_cast<std::size_t>((p.pere ? p.pere : parents.mari) - 1)]
+                    .nom;
+            const int anneeParents =
+                parents.mariage ? parents.date.annee : naissanceAinee(parents) + 22;
             annee = anneeParents + m_hasard.entre(1, 10);
             // Children of the youngest couples are spread over the last years
             // rather than all born in the reference year.
@@ -100,8 +103,8 @@ private:
             p.decede = true;
             p.evenementDeces = !m_hasard.chance(3.0);
             p.deces = dateDansAnnee(m_hasard, anneeDeces, duree == 0 ? p.naissance.mois : 1);
-            if (duree == 0 && p.deces.jour != 0 && p.naissance.jour > p.deces.jour
-                && p.deces.mois == p.naissance.mois)
+            if (duree == 0 && p.deces.jour != 0 && p.naissance.jour > p.deces.jour &&
+                p.deces.mois == p.naissance.mois)
                 p.deces.jour = p.naissance.jour;
             p.ageAuDeces = duree - (duree > 0 && avant(p.deces, p.naissance) ? 1 : 0);
             p.villeDeces = m_hasard.entre(0, std::size(kVilles) - 1);
@@ -112,8 +115,9 @@ private:
 
     int naissanceAinee(const Couple& couple) const
     {
-        return std::max(m_arbre.personnes[static_cast<std::size_t>(couple.mari - 1)].naissance.annee,
-                        m_arbre.personnes[static_cast<std::size_t>(couple.femme - 1)].naissance.annee);
+        return std::max(
+            m_arbre.personnes[static_cast<std::size_t>(couple.mari - 1)].naissance.annee,
+            m_arbre.personnes[static_cast<std::size_t>(couple.femme - 1)].naissance.annee);
     }
 
     // Pairs men and women of one generation; about one in twenty-five men

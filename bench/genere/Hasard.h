@@ -24,10 +24,12 @@ public:
     }
 
     // True with the given chance, in percent.
-    bool chance(double pourcent) { return static_cast<double>(suivant() % 100000) < pourcent * 1000.0; }
+    bool chance(double pourcent)
+    {
+        return static_cast<double>(suivant() % 100000) < pourcent * 1000.0;
+    }
 
-    template <typename Tableau>
-    const auto& parmi(const Tableau& tableau)
+    template <typename Tableau> const auto& parmi(const Tableau& tableau)
     {
         return tableau[suivant() % std::size(tableau)];
     }

@@ -17,20 +17,23 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser options;
-    options.setApplicationDescription(
-        QStringLiteral("Crée une base généalogique de démonstration (arbre synthétique, toujours le même "
-                       "pour la même graine)."));
+    options.setApplicationDescription(QStringLiteral(
+        "Crée une base généalogique de démonstration (arbre synthétique, toujours le même "
+        "pour la même graine)."));
     options.addHelpOption();
-    const QCommandLineOption personnes(QStringLiteral("personnes"), QStringLiteral("Nombre de personnes."),
-                                       QStringLiteral("N"), QStringLiteral("3000"));
-    const QCommandLineOption dossiers(QStringLiteral("dossiers"), QStringLiteral("Nombre de dossiers."),
-                                      QStringLiteral("D"), QStringLiteral("3"));
+    const QCommandLineOption personnes(QStringLiteral("personnes"),
+                                       QStringLiteral("Nombre de personnes."), QStringLiteral("N"),
+                                       QStringLiteral("3000"));
+    const QCommandLineOption dossiers(QStringLiteral("dossiers"),
+                                      QStringLiteral("Nombre de dossiers."), QStringLiteral("D"),
+                                      QStringLiteral("3"));
     const QCommandLineOption graine(QStringLiteral("graine"), QStringLiteral("Graine du hasard."),
                                     QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("Script du schéma."),
                                     QStringLiteral("FICHIER"), QStringLiteral(CALENDRINO_SCHEMA));
     options.addOptions({personnes, dossiers, graine, schema});
-    options.addPositionalArgument(QStringLiteral("base"), QStringLiteral("Fichier de la base à créer."));
+    options.addPositionalArgument(QStringLiteral("base"),
+                                  QStringLiteral("Fichier de la base à créer."));
     options.process(application);
 
     bool nombres = true, ok = false;
@@ -45,7 +48,8 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    const QString fichier = QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
+    const QString fichier =
+        QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     const QString provisoire = fichier + QStringLiteral(".partiel");
     calendrino::preparerVerrouFirebird();
     try {
@@ -57,9 +61,9 @@ int main(int argc, char* argv[])
         QFile::remove(fichier);
         if (!QFile::rename(provisoire, fichier))
             throw std::runtime_error("renommage impossible vers " + fichier.toStdString());
-        std::printf("%s : %d personnes, %d unions, %d dossiers, %.1f s, %.1f Mo\n", qPrintable(fichier),
-                    nbPersonnes, static_cast<int>(arbre.couples.size()), nbDossiers,
-                    static_cast<double>(chrono.elapsed()) / 1000.0,
+        std::printf("%s : %d personnes, %d unions, %d dossiers, %.1f s, %.1f Mo\n",
+                    qPrintable(fichier), nbPersonnes, static_cast<int>(arbre.couples.size()),
+                    nbDossiers, static_cast<double>(chrono.elapsed()) / 1000.0,
                     static_cast<double>(QFileInfo(fichier).size()) / 1048576.0);
     } catch (const std::exception& erreur) {
         QFile::remove(provisoire);

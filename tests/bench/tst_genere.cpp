@@ -29,9 +29,9 @@ static bool memesPersonnes(const Arbre& a, const Arbre& b)
         return false;
     for (std::size_t i = 0; i < a.personnes.size(); ++i) {
         const Personne &p = a.personnes[i], &q = b.personnes[i];
-        if (p.nom != q.nom || p.prenom != q.prenom || p.naissance.annee != q.naissance.annee
-            || p.naissance.mois != q.naissance.mois || p.naissance.jour != q.naissance.jour
-            || p.pere != q.pere || p.mere != q.mere || p.decede != q.decede)
+        if (p.nom != q.nom || p.prenom != q.prenom || p.naissance.annee != q.naissance.annee ||
+            p.naissance.mois != q.naissance.mois || p.naissance.jour != q.naissance.jour ||
+            p.pere != q.pere || p.mere != q.mere || p.decede != q.decede)
             return false;
     }
     return true;
@@ -73,7 +73,8 @@ void TestGenere::arbrePlausible()
             if (parent == 0)
                 continue;
             QVERIFY(parent < p.cle);
-            QVERIFY(arbre.personnes[std::size_t(parent - 1)].naissance.annee + 16 <= p.naissance.annee);
+            QVERIFY(arbre.personnes[std::size_t(parent - 1)].naissance.annee + 16 <=
+                    p.naissance.annee);
         }
         if (p.decede) {
             QVERIFY(p.deces.annee >= p.naissance.annee);
@@ -100,8 +101,8 @@ void TestGenere::baseChargee()
     QProcess genere;
     genere.setProcessChannelMode(QProcess::MergedChannels);
     genere.start(QStringLiteral(CALENDRINO_GENERE),
-                 {QStringLiteral("--personnes"), QStringLiteral("300"), QStringLiteral("--dossiers"),
-                  QStringLiteral("2"), fichier});
+                 {QStringLiteral("--personnes"), QStringLiteral("300"),
+                  QStringLiteral("--dossiers"), QStringLiteral("2"), fichier});
     QVERIFY(genere.waitForFinished(120000));
     QVERIFY2(genere.exitCode() == 0, genere.readAll().constData());
     QVERIFY(!QFileInfo::exists(fichier + QStringLiteral(".partiel")));
@@ -110,7 +111,8 @@ void TestGenere::baseChargee()
     const Personne& premier = attendu.personnes.front();
     calendrino::preparerVerrouFirebird();
     {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("genere"));
+        QSqlDatabase base =
+            QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("genere"));
         base.setDatabaseName(fichier);
         base.setUserName(QStringLiteral("SYSDBA"));
         base.setPassword(QStringLiteral("masterkey"));
@@ -118,7 +120,8 @@ void TestGenere::baseChargee()
         QSqlQuery requete(base);
         QVERIFY(requete.exec(QStringLiteral(
             "select (select count(*) from individu), (select count(*) from t_union), "
-            "(select count(*) from dossier), (select annee_naissance from individu where cle_fiche = 1), "
+            "(select count(*) from dossier), (select annee_naissance from individu where cle_fiche "
+            "= 1), "
             "(select count(*) from individu where nom similar to '%[ÀÂÇÉÈÊËÎÏÔÛÙÜ]%') "
             "from rdb$database")));
         QVERIFY(requete.next());

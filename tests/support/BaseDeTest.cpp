@@ -19,7 +19,8 @@ static QString lire(const QString& chemin, QString* erreur)
 {
     QFile fichier(QFileInfo(chemin).isAbsolute() ? chemin : fixture(chemin));
     if (!fichier.open(QIODevice::ReadOnly)) {
-        *erreur = QStringLiteral("lecture de %1 : %2").arg(fichier.fileName(), fichier.errorString());
+        *erreur =
+            QStringLiteral("lecture de %1 : %2").arg(fichier.fileName(), fichier.errorString());
         return {};
     }
     return QString::fromUtf8(fichier.readAll());
