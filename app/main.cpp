@@ -1,21 +1,21 @@
-#include "Images.h"
-#include "ServicesFenetre.h"
-#include "Unit1.h"
-#include "VerrouFirebird.h"
+#include "db/VerrouFirebird.h"
+#include "ui/Images.h"
+#include "ui/ServicesFenetre.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(iconeProgramme());
+    QApplication::setWindowIcon(calendrino::iconeProgramme());
     QApplication::setApplicationName(QStringLiteral("Calendrino"));
     QApplication::setApplicationDisplayName(QStringLiteral("Calendrino"));
     calendrino::preparerVerrouFirebird();
 
     // Creating the window loads the settings, waits for the database when
     // asked to and opens the lists, all before it is first shown.
-    TFMain FMain(ServicesFenetre::systeme(), QApplication::arguments());
+    calendrino::TFMain FMain(calendrino::ServicesFenetre::systeme(), QApplication::arguments());
     FMain.show();
     return QApplication::exec();
 }

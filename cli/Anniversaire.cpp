@@ -1,4 +1,4 @@
-#include "Anniversaire.h"
+#include "cli/Anniversaire.h"
 
 using namespace Qt::Literals::StringLiterals;
 

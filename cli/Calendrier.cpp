@@ -1,4 +1,4 @@
-#include "Calendrier.h"
+#include "cli/Calendrier.h"
 
 namespace calendrino {
 

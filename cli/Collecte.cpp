@@ -1,10 +1,10 @@
-#include "Collecte.h"
+#include "cli/Collecte.h"
 
-#include "Calendrier.h"
-#include "DetailMariage.h"
-#include "DetailPersonne.h"
-#include "SessionBase.h"
-#include "TitreMariage.h"
+#include "cli/Calendrier.h"
+#include "cli/SessionBase.h"
+#include "core/DetailMariage.h"
+#include "core/DetailPersonne.h"
+#include "core/TitreMariage.h"
 
 #include <algorithm>
 #include <array>

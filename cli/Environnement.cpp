@@ -1,6 +1,6 @@
-#include "Environnement.h"
+#include "cli/Environnement.h"
 
-#include "Registre.h"
+#include "settings/Registre.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Demarrage.h"
+#include "core/Demarrage.h"
 
 #include <QByteArray>
 #include <QDateTime>

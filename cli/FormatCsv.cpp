@@ -1,4 +1,4 @@
-#include "FormatCsv.h"
+#include "cli/FormatCsv.h"
 
 #include <QStringList>
 

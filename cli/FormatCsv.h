@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Anniversaire.h"
+#include "cli/Anniversaire.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "FormatIcs.h"
+#include "cli/FormatIcs.h"
 
-#include "SautsDeLigne.h"
+#include "core/SautsDeLigne.h"
 
 #include <QCryptographicHash>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "FormatJson.h"
+#include "cli/FormatJson.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "FormatTexte.h"
+#include "cli/FormatTexte.h"
 
-#include "Aujourdhui.h"
-#include "NomsDesMois.h"
+#include "core/Aujourdhui.h"
+#include "core/NomsDesMois.h"
 
 #include <QLocale>
 #include <QStringList>

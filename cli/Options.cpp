@@ -1,6 +1,6 @@
-#include "Options.h"
+#include "cli/Options.h"
 
-#include "EntierStrict.h"
+#include "settings/EntierStrict.h"
 
 #include <QCommandLineParser>
 

@@ -1,13 +1,13 @@
-#include "SessionBase.h"
+#include "cli/SessionBase.h"
 
-#include "ConnexionDemarrage.h"
-#include "EchecCommande.h"
-#include "Environnement.h"
-#include "MessageConnexion.h"
-#include "Options.h"
-#include "ParametresRegistre.h"
-#include "Registre.h"
-#include "RequetesAnniversaires.h"
+#include "cli/EchecCommande.h"
+#include "cli/Environnement.h"
+#include "cli/Options.h"
+#include "core/ConnexionDemarrage.h"
+#include "core/MessageConnexion.h"
+#include "db/RequetesAnniversaires.h"
+#include "settings/ParametresRegistre.h"
+#include "settings/Registre.h"
 
 #include <QSqlError>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Connexion.h"
-#include "ListeAnniversaires.h"
-#include "RequeteEnfants.h"
-#include "TroisListes.h"
+#include "core/TroisListes.h"
+#include "db/Connexion.h"
+#include "db/ListeAnniversaires.h"
+#include "db/RequeteEnfants.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
-#include "Sortie.h"
+#include "cli/Sortie.h"
 
-#include "EchecCommande.h"
+#include "cli/EchecCommande.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "TraductionParseur.h"
+#include "cli/TraductionParseur.h"
 
 #include <QHash>
 

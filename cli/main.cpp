@@ -1,7 +1,7 @@
-#include "Commande.h"
-#include "Environnement.h"
-#include "TraductionParseur.h"
-#include "VerrouFirebird.h"
+#include "cli/Commande.h"
+#include "cli/Environnement.h"
+#include "cli/TraductionParseur.h"
+#include "db/VerrouFirebird.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "Aujourdhui.h"
+#include "core/Aujourdhui.h"
 
 #include <QLocale>
 

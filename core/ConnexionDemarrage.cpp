@@ -1,4 +1,4 @@
-#include "ConnexionDemarrage.h"
+#include "core/ConnexionDemarrage.h"
 
 namespace calendrino {
 

@@ -1,8 +1,8 @@
-#include "Demarrage.h"
+#include "core/Demarrage.h"
 
-#include "Connexion.h"
-#include "EntierStrict.h"
-#include "ParametresRegistre.h"
+#include "db/Connexion.h"
+#include "settings/EntierStrict.h"
+#include "settings/ParametresRegistre.h"
 
 #include <exception>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "DetailMariage.h"
+#include "core/DetailMariage.h"
 
 using namespace Qt::Literals::StringLiterals;
 

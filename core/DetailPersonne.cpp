@@ -1,4 +1,4 @@
-#include "DetailPersonne.h"
+#include "core/DetailPersonne.h"
 
 using namespace Qt::Literals::StringLiterals;
 

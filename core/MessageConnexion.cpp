@@ -1,4 +1,4 @@
-#include "MessageConnexion.h"
+#include "core/MessageConnexion.h"
 
 namespace calendrino {
 

@@ -1,4 +1,4 @@
-#include "NomNoces.h"
+#include "core/NomNoces.h"
 
 #include <array>
 #include <string_view>

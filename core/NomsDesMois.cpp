@@ -1,4 +1,4 @@
-#include "NomsDesMois.h"
+#include "core/NomsDesMois.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "TitreMariage.h"
+#include "core/TitreMariage.h"
 
-#include "NomNoces.h"
+#include "core/NomNoces.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
-#include "TroisListes.h"
+#include "core/TroisListes.h"
 
-#include "ListeAnniversaires.h"
-#include "RequetesAnniversaires.h"
+#include "db/ListeAnniversaires.h"
+#include "db/RequetesAnniversaires.h"
 
 namespace calendrino {
 

@@ -1,8 +1,8 @@
-#include "Connexion.h"
+#include "db/Connexion.h"
 
-#include "ErreurBase.h"
-#include "Identifiants.h"
-#include "VerrouFirebird.h"
+#include "db/ErreurBase.h"
+#include "db/Identifiants.h"
+#include "db/VerrouFirebird.h"
 
 #include <QSqlError>
 

@@ -1,4 +1,4 @@
-#include "EntreeDossier.h"
+#include "db/EntreeDossier.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Identifiants.h"
+#include "db/Identifiants.h"
 
 #include <QtGlobal>
 

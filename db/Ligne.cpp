@@ -1,6 +1,6 @@
-#include "Ligne.h"
+#include "db/Ligne.h"
 
-#include "ErreurBase.h"
+#include "db/ErreurBase.h"
 
 namespace calendrino {
 

@@ -1,4 +1,4 @@
-#include "LignesCompactes.h"
+#include "db/LignesCompactes.h"
 
 #include <QSqlField>
 

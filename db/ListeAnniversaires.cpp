@@ -1,7 +1,7 @@
-#include "ListeAnniversaires.h"
+#include "db/ListeAnniversaires.h"
 
-#include "Connexion.h"
-#include "ErreurBase.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
 
 #include <QScopeGuard>
 #include <QSqlError>

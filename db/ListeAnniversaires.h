@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ligne.h"
-#include "LignesCompactes.h"
+#include "db/Ligne.h"
+#include "db/LignesCompactes.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "ListeDossiers.h"
+#include "db/ListeDossiers.h"
 
-#include "Connexion.h"
-#include "EntreeDossier.h"
-#include "ErreurBase.h"
-#include "Ligne.h"
+#include "db/Connexion.h"
+#include "db/EntreeDossier.h"
+#include "db/ErreurBase.h"
+#include "db/Ligne.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "RequeteEnfants.h"
+#include "db/RequeteEnfants.h"
 
-#include "Connexion.h"
-#include "ErreurBase.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
 
 #include <QSqlError>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "RequetesAnniversaires.h"
+#include "db/RequetesAnniversaires.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "VerrouFirebird.h"
+#include "db/VerrouFirebird.h"
 
 #include <QDir>
 #include <QFile>

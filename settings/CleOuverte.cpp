@@ -1,6 +1,6 @@
-#include "CleOuverte.h"
+#include "settings/CleOuverte.h"
 
-#include "ErreurRegistre.h"
+#include "settings/ErreurRegistre.h"
 
 namespace calendrino {
 

@@ -1,4 +1,4 @@
-#include "EntierStrict.h"
+#include "settings/EntierStrict.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "ErreurRegistre.h"
+#include "settings/ErreurRegistre.h"
 
-#include "Guillemets.h"
+#include "settings/Guillemets.h"
 
 #include <string>
 

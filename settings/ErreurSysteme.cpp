@@ -1,6 +1,6 @@
-#include "ErreurSysteme.h"
+#include "settings/ErreurSysteme.h"
 
-#include "Guillemets.h"
+#include "settings/Guillemets.h"
 
 #include <cerrno>
 #include <cstring>

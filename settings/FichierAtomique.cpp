@@ -1,7 +1,7 @@
-#include "FichierAtomique.h"
+#include "settings/FichierAtomique.h"
 
-#include "Descripteur.h"
-#include "ErreurSysteme.h"
+#include "settings/Descripteur.h"
+#include "settings/ErreurSysteme.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "FormatReg.h"
+#include "settings/FormatReg.h"
 
-#include "Utf8.h"
+#include "settings/Utf8.h"
 
 #include <algorithm>
 #include <array>

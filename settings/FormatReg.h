@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ruche.h"
+#include "settings/Ruche.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ParametresRegistre.h"
+#include "settings/ParametresRegistre.h"
 
-#include "CleOuverte.h"
-#include "EntierStrict.h"
-#include "ErreurRegistre.h"
+#include "settings/CleOuverte.h"
+#include "settings/EntierStrict.h"
+#include "settings/ErreurRegistre.h"
 
 #include <array>
 

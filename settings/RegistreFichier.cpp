@@ -1,12 +1,12 @@
-#include "RegistreFichier.h"
+#include "settings/RegistreFichier.h"
 
-#include "ErreurRegistre.h"
-#include "ErreurSysteme.h"
-#include "FichierAtomique.h"
-#include "FormatReg.h"
-#include "Ruche.h"
-#include "Utf8.h"
-#include "VerrouFichier.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/ErreurSysteme.h"
+#include "settings/FichierAtomique.h"
+#include "settings/FormatReg.h"
+#include "settings/Ruche.h"
+#include "settings/Utf8.h"
+#include "settings/VerrouFichier.h"
 
 #include <cstdlib>
 #include <pwd.h>

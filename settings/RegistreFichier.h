@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registre.h"
+#include "settings/Registre.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "RegistreFichier.h"
+#include "settings/RegistreFichier.h"
 
 namespace calendrino {
 

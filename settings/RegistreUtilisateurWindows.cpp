@@ -1,4 +1,4 @@
-#include "RegistreWindows.h"
+#include "settings/RegistreWindows.h"
 
 namespace calendrino {
 

@@ -1,6 +1,6 @@
-#include "RegistreWindows.h"
+#include "settings/RegistreWindows.h"
 
-#include "ErreurRegistre.h"
+#include "settings/ErreurRegistre.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

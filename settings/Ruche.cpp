@@ -1,6 +1,6 @@
-#include "Ruche.h"
+#include "settings/Ruche.h"
 
-#include "Utf8.h"
+#include "settings/Utf8.h"
 
 #include <algorithm>
 

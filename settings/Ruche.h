@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TypeValeur.h"
+#include "settings/TypeValeur.h"
 
 #include <cstdint>
 #include <optional>

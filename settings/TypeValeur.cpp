@@ -1,4 +1,4 @@
-#include "TypeValeur.h"
+#include "settings/TypeValeur.h"
 
 #include <array>
 #include <string_view>

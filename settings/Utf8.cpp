@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "settings/Utf8.h"
 
 #include <locale.h>
 #include <wctype.h>

@@ -1,6 +1,6 @@
-#include "VerrouFichier.h"
+#include "settings/VerrouFichier.h"
 
-#include "ErreurSysteme.h"
+#include "settings/ErreurSysteme.h"
 
 #include <cerrno>
 #include <fcntl.h>

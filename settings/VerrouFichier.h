@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Descripteur.h"
+#include "settings/Descripteur.h"
 
 #include <filesystem>
 

@@ -1,6 +1,8 @@
-#include "APropos.h"
+#include "ui/APropos.h"
 
 #include <QStringList>
+
+namespace calendrino {
 
 QString texteAPropos()
 {
@@ -15,3 +17,5 @@ QString texteAPropos()
     }
         .join(QLatin1Char('\r'));
 }
+
+} // namespace calendrino

@@ -1,7 +1,9 @@
-#include "ChampFichier.h"
+#include "ui/ChampFichier.h"
 
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace calendrino {
 
 namespace {
 
@@ -35,3 +37,5 @@ void ChampFichier::resizeEvent(QResizeEvent*)
     m_edition->setGeometry(0, 0, width() - kLargeurBouton, height());
     m_bouton->setGeometry(width() - kLargeurBouton, 0, kLargeurBouton, height());
 }
+
+} // namespace calendrino

@@ -5,6 +5,8 @@
 class QLineEdit;
 class QToolButton;
 
+namespace calendrino {
+
 // A text field holding a file path, with a browse button on its right. The
 // button only asks for a file (parcourirDemande); whoever shows the dialog
 // puts the chosen path in with setText.
@@ -30,3 +32,5 @@ private:
     QLineEdit* m_edition;
     QToolButton* m_bouton;
 };
+
+} // namespace calendrino

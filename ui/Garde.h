@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+namespace calendrino {
+
 // Runs one handler of the window so that no failure reaches Qt's event loop:
 // any exception becomes the standard report, and the program goes on.
 template <typename Gestionnaire>
@@ -23,3 +25,5 @@ void executerGarde(const std::function<void(const QString&)>& rapport,
         // The report itself failed: nothing more can be shown.
     }
 }
+
+} // namespace calendrino

@@ -1,10 +1,12 @@
-#include "GrilleAnniversaires.h"
+#include "ui/GrilleAnniversaires.h"
 
-#include "ListeAnniversaires.h"
-#include "Polices.h"
+#include "db/ListeAnniversaires.h"
+#include "ui/Polices.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+
+namespace calendrino {
 
 namespace {
 
@@ -43,8 +45,7 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     setPalette(palette);
 }
 
-void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste,
-                                   QList<ColonneGrille> colonnes)
+void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrille> colonnes)
 {
     m_liste = &liste;
     auto* modele = new ModeleGrille(liste, std::move(colonnes), this);
@@ -54,7 +55,7 @@ void GrilleAnniversaires::afficher(calendrino::ListeAnniversaires& liste,
 
     connect(modele, &QAbstractItemModel::modelReset, this,
             &GrilleAnniversaires::suivreLigneCourante);
-    connect(&liste, &calendrino::ListeAnniversaires::indexCourantChange, this,
+    connect(&liste, &ListeAnniversaires::indexCourantChange, this,
             &GrilleAnniversaires::suivreLigneCourante);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
@@ -82,3 +83,5 @@ void GrilleAnniversaires::suivreLigneCourante()
                                                      QItemSelectionModel::Rows);
     scrollTo(index);
 }
+
+} // namespace calendrino

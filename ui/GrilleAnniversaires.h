@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ModeleGrille.h"
+#include "ui/ModeleGrille.h"
 
 #include <QTableView>
+
+namespace calendrino {
 
 // The read-only grid of one anniversary list. Its selection and the list's
 // current row follow each other; the current row stays highlighted when the
@@ -14,7 +16,7 @@ class GrilleAnniversaires : public QTableView
 public:
     explicit GrilleAnniversaires(QWidget* parent = nullptr);
 
-    void afficher(calendrino::ListeAnniversaires& liste, QList<ColonneGrille> colonnes);
+    void afficher(ListeAnniversaires& liste, QList<ColonneGrille> colonnes);
 
 Q_SIGNALS:
     // A double-click anywhere on the grid, on a row or not: it stands for the
@@ -27,5 +29,7 @@ protected:
 private:
     void suivreLigneCourante();
 
-    calendrino::ListeAnniversaires* m_liste = nullptr;
+    ListeAnniversaires* m_liste = nullptr;
 };
+
+} // namespace calendrino

@@ -1,9 +1,11 @@
-#include "GroupeRadio.h"
+#include "ui/GroupeRadio.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace calendrino {
 
 GroupeRadio::GroupeRadio(QWidget* parent) : QGroupBox(parent), m_groupe(new QButtonGroup(this))
 {
@@ -41,3 +43,5 @@ void GroupeRadio::setItemIndex(int index)
         bouton->setChecked(false);
     m_groupe->setExclusive(true);
 }
+
+} // namespace calendrino

@@ -5,6 +5,8 @@
 
 class QButtonGroup;
 
+namespace calendrino {
+
 // A titled group of radio buttons, one item per line, read and set by item
 // index like a list: -1 is a group with no item checked.
 class GroupeRadio : public QGroupBox
@@ -22,3 +24,5 @@ public:
 private:
     QButtonGroup* m_groupe;
 };
+
+} // namespace calendrino

@@ -1,4 +1,4 @@
-#include "Images.h"
+#include "ui/Images.h"
 
 #include <QPixmap>
 
@@ -10,9 +10,11 @@
 #include "images/connecter.xpm"
 #include "images/enregistrer.xpm"
 
+namespace calendrino {
+
 QIcon iconeProgramme()
 {
-    return QIcon(QPixmap(calendrino));
+    return QIcon(QPixmap(programme));
 }
 
 QIcon iconeConnecter()
@@ -29,3 +31,5 @@ QIcon iconeAnnuler()
 {
     return QIcon(QPixmap(annuler));
 }
+
+} // namespace calendrino

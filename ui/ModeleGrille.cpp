@@ -1,10 +1,10 @@
-#include "ModeleGrille.h"
+#include "ui/ModeleGrille.h"
 
-#include "ListeAnniversaires.h"
+#include "db/ListeAnniversaires.h"
 
 #include <QSqlRecord>
 
-using calendrino::ListeAnniversaires;
+namespace calendrino {
 
 namespace {
 
@@ -115,3 +115,5 @@ void ModeleGrille::fetchMore(const QModelIndex& parent)
     if (!parent.isValid())
         m_liste.fetchMore({});
 }
+
+} // namespace calendrino

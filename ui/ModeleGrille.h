@@ -6,8 +6,8 @@
 #include <QVector>
 
 namespace calendrino {
+
 class ListeAnniversaires;
-}
 
 // One column of an anniversary grid: its title, the result column it shows,
 // its width and the alignment of its cells and of its title.
@@ -29,7 +29,7 @@ class ModeleGrille : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    ModeleGrille(calendrino::ListeAnniversaires& liste, QList<ColonneGrille> colonnes,
+    ModeleGrille(ListeAnniversaires& liste, QList<ColonneGrille> colonnes,
                  QObject* parent = nullptr);
 
     const QList<ColonneGrille>& colonnes() const { return m_colonnes; }
@@ -46,8 +46,10 @@ private:
     void relireColonnes();
     void marquerLigneCourante(int index);
 
-    calendrino::ListeAnniversaires& m_liste;
+    ListeAnniversaires& m_liste;
     QList<ColonneGrille> m_colonnes;
     QVector<int> m_sources; // column of the list shown in each grid column, -1 when absent
     int m_ligneMarquee = -1;
 };
+
+} // namespace calendrino

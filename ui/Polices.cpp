@@ -1,4 +1,6 @@
-#include "Polices.h"
+#include "ui/Polices.h"
+
+namespace calendrino {
 
 QFont policeTahoma(bool gras)
 {
@@ -7,3 +9,5 @@ QFont policeTahoma(bool gras)
     police.setBold(gras);
     return police;
 }
+
+} // namespace calendrino

@@ -1,6 +1,6 @@
-#include "ServicesFenetre.h"
+#include "ui/ServicesFenetre.h"
 
-#include "Registre.h"
+#include "settings/Registre.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
+
+namespace calendrino {
 
 namespace {
 
@@ -39,6 +41,8 @@ ServicesFenetre ServicesFenetre::systeme()
             QStringLiteral("Bases Firebird (*.fdb *.gdb);;Tous les fichiers (*)"));
     };
     services.montrerModal = [](QDialog& fenetre) { fenetre.exec(); };
-    services.registre = [] { return calendrino::registreUtilisateur(); };
+    services.registre = [] { return registreUtilisateur(); };
     return services;
 }
+
+} // namespace calendrino

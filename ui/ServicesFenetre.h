@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Demarrage.h"
+#include "core/Demarrage.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,8 +12,8 @@ class QDialog;
 class QWidget;
 
 namespace calendrino {
+
 class Registre;
-}
 
 // What the main window needs of the world and a test must be able to
 // replace: the clock, the start-up wait, the message boxes, the file dialog,
@@ -21,7 +21,7 @@ class Registre;
 struct ServicesFenetre
 {
     std::function<QDateTime()> maintenant;
-    calendrino::Attente attendre;
+    Attente attendre;
     // A message of the program's own: a modal box with its text and OK.
     std::function<void(QWidget* parent, const QString& texte)> message;
     // The standard report of a failure that nothing else handles.
@@ -29,9 +29,11 @@ struct ServicesFenetre
     // The path of the database file the user chose; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& actuel)> choisirBase;
     std::function<void(QDialog& fenetre)> montrerModal;
-    std::function<std::unique_ptr<calendrino::Registre>()> registre;
+    std::function<std::unique_ptr<Registre>()> registre;
 
     // The real ones: system clock, blocking sleep, message boxes, the
     // open-file dialog, QDialog::exec and the current user's registry.
     static ServicesFenetre systeme();
 };
+
+} // namespace calendrino

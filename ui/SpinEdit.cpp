@@ -1,10 +1,12 @@
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
-#include "EntierStrict.h"
+#include "settings/EntierStrict.h"
 
 #include <QLineEdit>
 
 #include <algorithm>
+
+namespace calendrino {
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
@@ -20,7 +22,7 @@ void SpinEdit::setRange(int minimum, int maximum)
 
 int SpinEdit::value() const
 {
-    const std::optional<std::int32_t> lu = calendrino::entierStrict(text().toStdString());
+    const std::optional<std::int32_t> lu = entierStrict(text().toStdString());
     return lu ? std::clamp(*lu, m_minimum, m_maximum) : m_minimum;
 }
 
@@ -48,3 +50,5 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
         possibles |= StepDownEnabled;
     return possibles;
 }
+
+} // namespace calendrino

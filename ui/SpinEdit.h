@@ -2,6 +2,8 @@
 
 #include <QAbstractSpinBox>
 
+namespace calendrino {
+
 // A spin edit for whole numbers whose typed text stays as typed until it is
 // read: letters or a fraction are kept, so that the saving can refuse them
 // with its own message. Its value is the text read as an integer and held
@@ -29,3 +31,5 @@ private:
     int m_minimum = 0;
     int m_maximum = 99;
 };
+
+} // namespace calendrino

@@ -1,24 +1,24 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include "ui_Unit1.h"
 
-#include "APropos.h"
-#include "Aujourdhui.h"
-#include "ConnexionDemarrage.h"
-#include "EntierStrict.h"
-#include "EntreeDossier.h"
-#include "Garde.h"
-#include "Images.h"
-#include "ListeDossiers.h"
-#include "MessageConnexion.h"
-#include "NomsDesMois.h"
-#include "ParametresRegistre.h"
-#include "Polices.h"
-#include "Registre.h"
-#include "RequetesAnniversaires.h"
-#include "SautsDeLigne.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "core/Aujourdhui.h"
+#include "core/ConnexionDemarrage.h"
+#include "core/MessageConnexion.h"
+#include "core/NomsDesMois.h"
+#include "core/SautsDeLigne.h"
+#include "db/EntreeDossier.h"
+#include "db/ListeDossiers.h"
+#include "db/RequetesAnniversaires.h"
+#include "settings/EntierStrict.h"
+#include "settings/ParametresRegistre.h"
+#include "settings/Registre.h"
+#include "ui/APropos.h"
+#include "ui/Garde.h"
+#include "ui/Images.h"
+#include "ui/Polices.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,7 +27,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
-using namespace calendrino;
+namespace calendrino {
 
 namespace {
 
@@ -352,3 +352,5 @@ void TFMain::dbGridMariagesDblClick()
             m_services.montrerModal);
     });
 }
+
+} // namespace calendrino

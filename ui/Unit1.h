@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Connexion.h"
-#include "ListeAnniversaires.h"
-#include "RequeteEnfants.h"
-#include "ServicesFenetre.h"
-#include "TroisListes.h"
+#include "core/TroisListes.h"
+#include "db/Connexion.h"
+#include "db/ListeAnniversaires.h"
+#include "db/RequeteEnfants.h"
+#include "ui/ServicesFenetre.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +14,8 @@
 namespace Ui {
 class TFMain;
 }
+
+namespace calendrino {
 
 // The main window: today's anniversaries of the configured dossier in three
 // grids, the month selector, and the parameters page. It owns the database
@@ -31,11 +33,11 @@ public:
     TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent = nullptr);
     ~TFMain() override;
 
-    calendrino::Connexion IBConnection1; // with its transaction, SQLTransaction1
-    calendrino::ListeAnniversaires SQLQueryDeces;
-    calendrino::ListeAnniversaires SQLQueryMariages;
-    calendrino::ListeAnniversaires SQLQueryNaissances;
-    calendrino::RequeteEnfants SQLQueryEnfants;
+    Connexion IBConnection1; // with its transaction, SQLTransaction1
+    ListeAnniversaires SQLQueryDeces;
+    ListeAnniversaires SQLQueryMariages;
+    ListeAnniversaires SQLQueryNaissances;
+    RequeteEnfants SQLQueryEnfants;
 
     void BoutonAnnulerClick();
     void BoutonBaseClick();
@@ -59,8 +61,10 @@ private:
 
     std::unique_ptr<Ui::TFMain> ui;
     ServicesFenetre m_services;
-    calendrino::TroisListes m_listes;
+    TroisListes m_listes;
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;
     bool m_centree = false;
 };
+
+} // namespace calendrino

@@ -1,7 +1,7 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
-#include "Polices.h"
-#include "SautsDeLigne.h"
+#include "core/SautsDeLigne.h"
+#include "ui/Polices.h"
 #include "ui_Unit2.h"
 
 #include <QPushButton>

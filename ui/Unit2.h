@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DetailPersonne.h"
+#include "core/DetailPersonne.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "Unit3.h"
+#include "ui/Unit3.h"
 
-#include "SautsDeLigne.h"
-#include "TitreMariage.h"
+#include "core/SautsDeLigne.h"
+#include "core/TitreMariage.h"
 #include "ui_Unit3.h"
 
 namespace calendrino {

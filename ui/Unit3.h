@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DetailMariage.h"
-#include "Unit2.h"
+#include "core/DetailMariage.h"
+#include "ui/Unit2.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "Images.h"
-#include "Registre.h"
-#include "RequetesAnniversaires.h"
-#include "ServicesFenetre.h"
-#include "Unit1.h"
-#include "VerrouFirebird.h"
+#include "db/RequetesAnniversaires.h"
+#include "db/VerrouFirebird.h"
+#include "settings/Registre.h"
+#include "ui/Images.h"
+#include "ui/ServicesFenetre.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,6 +34,8 @@
 //                           (printed as affichage_nu)
 //   requetes MOIS           the three statements as the window runs them by default (living
 //                           persons and couples, all deaths, dossier 1) for isql-fb
+using namespace calendrino;
+
 namespace {
 
 // Prints the time from the launch to the first paint and quits there: what

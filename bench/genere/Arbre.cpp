@@ -1,11 +1,13 @@
-#include "Arbre.h"
+#include "bench/genere/Arbre.h"
 
-#include "Hasard.h"
-#include "Noms.h"
+#include "bench/genere/Hasard.h"
+#include "bench/genere/Noms.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+
+namespace calendrino {
 
 namespace {
 
@@ -176,3 +178,5 @@ Arbre genererArbre(int personnes, int dossiers, std::uint64_t graine, int anneeR
         generateur.dossier(d, personnes / dossiers + (d <= personnes % dossiers ? 1 : 0));
     return arbre;
 }
+
+} // namespace calendrino

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace calendrino {
+
 // A synthetic French family tree, in memory: persons with their birth and
 // death, couples with their marriage. Names and towns are indexes into the
 // tables of Noms.h, so a tree of a million persons stays small.
@@ -53,3 +55,5 @@ struct Arbre
 // The same arguments always give the same tree. Dates run up to the year
 // `anneeReference`; persons whose life would go beyond it are alive.
 Arbre genererArbre(int personnes, int dossiers, std::uint64_t graine, int anneeReference = 2025);
+
+} // namespace calendrino

@@ -1,6 +1,6 @@
-#include "Chargement.h"
+#include "bench/genere/Chargement.h"
 
-#include "Noms.h"
+#include "bench/genere/Noms.h"
 
 #include <QDate>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QTemporaryFile>
 
 #include <stdexcept>
+
+namespace calendrino {
 
 namespace {
 
@@ -180,3 +182,5 @@ void chargerArbre(const QString& fichier, const Arbre& arbre)
     }
     QSqlDatabase::removeDatabase(nom);
 }
+
+} // namespace calendrino

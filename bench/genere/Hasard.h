@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace calendrino {
+
 // A small deterministic random generator (splitmix64): the same seed gives
 // the same family tree on every machine and with every standard library.
 class Hasard
@@ -37,3 +39,5 @@ public:
 private:
     std::uint64_t m_etat;
 };
+
+} // namespace calendrino

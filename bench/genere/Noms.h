@@ -1,5 +1,7 @@
 #pragma once
 
+namespace calendrino {
+
 // Names, first names and towns of the generated trees, in UTF-8.
 struct Ville
 {
@@ -60,3 +62,5 @@ inline constexpr const char* kDescriptions[] = {
 inline constexpr const char* kMois[] = {"janvier",   "février", "mars",     "avril",
                                         "mai",       "juin",    "juillet",  "août",
                                         "septembre", "octobre", "novembre", "décembre"};
+
+} // namespace calendrino

@@ -1,6 +1,6 @@
-#include "Arbre.h"
-#include "Chargement.h"
-#include "VerrouFirebird.h"
+#include "bench/genere/Arbre.h"
+#include "bench/genere/Chargement.h"
+#include "db/VerrouFirebird.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,6 +13,8 @@
 
 // calendrino-genere: builds a synthetic French family tree into a new
 // genealogy database, for the demo and the benchmark.
+using namespace calendrino;
+
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);

@@ -1,5 +1,5 @@
-#include "Arbre.h"
-#include "VerrouFirebird.h"
+#include "bench/genere/Arbre.h"
+#include "db/VerrouFirebird.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <set>
+
+using namespace calendrino;
 
 // The demo and benchmark family trees: deterministic, plausible, and loaded
 // whole into a real database.

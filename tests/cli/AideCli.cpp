@@ -1,4 +1,4 @@
-#include "AideCli.h"
+#include "tests/cli/AideCli.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Environnement.h"
-#include "RegistreFichier.h"
+#include "cli/Environnement.h"
+#include "settings/RegistreFichier.h"
 
 #include <QByteArray>
 #include <QList>

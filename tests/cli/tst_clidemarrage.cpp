@@ -1,7 +1,7 @@
-#include "AideCli.h"
-#include "BaseDeTest.h"
-#include "Commande.h"
-#include "EnvironnementDeTest.h"
+#include "cli/Commande.h"
+#include "tests/cli/AideCli.h"
+#include "tests/cli/EnvironnementDeTest.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
-#include "AideCli.h"
-#include "BaseDeTest.h"
-#include "SautsDeLigne.h"
+#include "core/SautsDeLigne.h"
+#include "tests/cli/AideCli.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

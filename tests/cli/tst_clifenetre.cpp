@@ -1,9 +1,9 @@
-#include "AideCli.h"
-#include "BaseDeTest.h"
-#include "Commande.h"
-#include "EnvironnementDeTest.h"
-#include "ServicesFenetre.h"
-#include "Unit1.h"
+#include "cli/Commande.h"
+#include "tests/cli/AideCli.h"
+#include "tests/cli/EnvironnementDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "ui/ServicesFenetre.h"
+#include "ui/Unit1.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "AideCli.h"
-#include "BaseDeTest.h"
+#include "tests/cli/AideCli.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ligne.h"
+#include "db/Ligne.h"
 
 #include <QSqlField>
 #include <QSqlRecord>

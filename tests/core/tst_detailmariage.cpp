@@ -1,7 +1,7 @@
-#include "DetailMariage.h"
-#include "ErreurBase.h"
-#include "LigneDeTest.h"
-#include "TitreMariage.h"
+#include "core/DetailMariage.h"
+#include "core/TitreMariage.h"
+#include "db/ErreurBase.h"
+#include "tests/core/LigneDeTest.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "DetailPersonne.h"
-#include "ErreurBase.h"
-#include "LigneDeTest.h"
+#include "core/DetailPersonne.h"
+#include "db/ErreurBase.h"
+#include "tests/core/LigneDeTest.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "NomNoces.h"
-#include "TitreMariage.h"
+#include "core/NomNoces.h"
+#include "core/TitreMariage.h"
 
 #include <QtTest>
 

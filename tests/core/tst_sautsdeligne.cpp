@@ -1,4 +1,4 @@
-#include "SautsDeLigne.h"
+#include "core/SautsDeLigne.h"
 
 #include <QtTest>
 

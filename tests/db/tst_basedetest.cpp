@@ -1,4 +1,4 @@
-#include "BaseDeTest.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,12 +1,12 @@
-#include "BaseDeTest.h"
-#include "Connexion.h"
-#include "ErreurBase.h"
-#include "Identifiants.h"
-#include "ListeAnniversaires.h"
-#include "ListeDossiers.h"
-#include "RequeteEnfants.h"
-#include "RequetesAnniversaires.h"
-#include "VariableTemporaire.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
+#include "db/Identifiants.h"
+#include "db/ListeAnniversaires.h"
+#include "db/ListeDossiers.h"
+#include "db/RequeteEnfants.h"
+#include "db/RequetesAnniversaires.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/VariableTemporaire.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
-#include "ErreurBase.h"
-#include "LignesCompactes.h"
+#include "db/ErreurBase.h"
+#include "db/LignesCompactes.h"
 
 #include <QDate>
 #include <QSqlField>

@@ -1,10 +1,10 @@
-#include "BaseDeTest.h"
-#include "Connexion.h"
-#include "ErreurBase.h"
-#include "ListeAnniversaires.h"
-#include "ListeDossiers.h"
-#include "RequeteEnfants.h"
-#include "RequetesAnniversaires.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
+#include "db/ListeAnniversaires.h"
+#include "db/ListeDossiers.h"
+#include "db/RequeteEnfants.h"
+#include "db/RequetesAnniversaires.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QSignalSpy>
 #include <QSqlError>

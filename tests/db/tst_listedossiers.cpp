@@ -1,7 +1,7 @@
-#include "BaseDeTest.h"
-#include "Connexion.h"
-#include "ErreurBase.h"
-#include "ListeDossiers.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
+#include "db/ListeDossiers.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "BaseDeTest.h"
-#include "Connexion.h"
-#include "ListeAnniversaires.h"
-#include "RequeteEnfants.h"
-#include "RequetesAnniversaires.h"
+#include "db/Connexion.h"
+#include "db/ListeAnniversaires.h"
+#include "db/RequeteEnfants.h"
+#include "db/RequetesAnniversaires.h"
+#include "tests/support/BaseDeTest.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

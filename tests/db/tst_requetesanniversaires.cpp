@@ -1,5 +1,5 @@
-#include "RequeteEnfants.h"
-#include "RequetesAnniversaires.h"
+#include "db/RequeteEnfants.h"
+#include "db/RequetesAnniversaires.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ParametresRegistre.h"
-#include "RegistreFichier.h"
+#include "settings/ParametresRegistre.h"
+#include "settings/RegistreFichier.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "BaseDeTest.h"
-#include "ContenuBase.h"
-#include "Juin2009.h"
-#include "ReglagesServeur.h"
-#include "ServeurFirebird.h"
+#include "tests/serveur/Juin2009.h"
+#include "tests/serveur/ReglagesServeur.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/ContenuBase.h"
+#include "tests/support/ServeurFirebird.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,11 +1,11 @@
-#include "BaseDeTest.h"
-#include "ChampFichier.h"
-#include "ContenuBase.h"
-#include "Juin2009.h"
-#include "ReglagesServeur.h"
-#include "ServeurFirebird.h"
-#include "Unit1.h"
-#include "VariableTemporaire.h"
+#include "tests/serveur/Juin2009.h"
+#include "tests/serveur/ReglagesServeur.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/ContenuBase.h"
+#include "tests/support/ServeurFirebird.h"
+#include "tests/support/VariableTemporaire.h"
+#include "ui/ChampFichier.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "BaseDeTest.h"
-#include "ContenuBase.h"
-#include "ServeurFirebird.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/ContenuBase.h"
+#include "tests/support/ServeurFirebird.h"
 
 #include <QFile>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParametresRegistre.h"
+#include "settings/ParametresRegistre.h"
 
 #include <QByteArray>
 #include <QString>

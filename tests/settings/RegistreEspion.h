@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErreurRegistre.h"
-#include "Registre.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/Registre.h"
 
 #include <QString>
 #include <QStringList>

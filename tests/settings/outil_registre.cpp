@@ -4,8 +4,8 @@
 // (CALENDRINO_REGISTRE). Exit status: 0 done, 2 a value written by this
 // process was lost, 3 a registry error (its text on the output), 4 misuse.
 
-#include "ErreurRegistre.h"
-#include "ParametresRegistre.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/ParametresRegistre.h"
 
 #include <grp.h>
 #include <unistd.h>

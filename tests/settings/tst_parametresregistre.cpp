@@ -1,9 +1,9 @@
-#include "AideRegistre.h"
-#include "ErreurRegistre.h"
-#include "FormatReg.h"
-#include "ParametresRegistre.h"
-#include "RegistreEspion.h"
-#include "RegistreFichier.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/FormatReg.h"
+#include "settings/ParametresRegistre.h"
+#include "settings/RegistreFichier.h"
+#include "tests/settings/AideRegistre.h"
+#include "tests/settings/RegistreEspion.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "AideRegistre.h"
-#include "FormatReg.h"
+#include "settings/FormatReg.h"
+#include "tests/settings/AideRegistre.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "AideRegistre.h"
-#include "ErreurRegistre.h"
-#include "RegistreFichier.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/RegistreFichier.h"
+#include "tests/settings/AideRegistre.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "BaseDeTest.h"
+#include "tests/support/BaseDeTest.h"
 
-#include "VerrouFirebird.h"
+#include "db/VerrouFirebird.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ContenuBase.h"
+#include "tests/support/ContenuBase.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

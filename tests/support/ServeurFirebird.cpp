@@ -1,4 +1,4 @@
-#include "ServeurFirebird.h"
+#include "tests/support/ServeurFirebird.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,17 +1,19 @@
-#include "BancFenetre.h"
+#include "tests/ui/BancFenetre.h"
 
-#include "ChampFichier.h"
-#include "ErreurRegistre.h"
-#include "GrilleAnniversaires.h"
-#include "GroupeRadio.h"
-#include "RegistreFichier.h"
-#include "SpinEdit.h"
+#include "settings/ErreurRegistre.h"
+#include "settings/RegistreFichier.h"
+#include "ui/ChampFichier.h"
+#include "ui/GrilleAnniversaires.h"
+#include "ui/GroupeRadio.h"
+#include "ui/SpinEdit.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+using namespace calendrino;
 
 using calendrino::Parametres;
 using calendrino::RegistreFichier;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ParametresRegistre.h"
-#include "ServicesFenetre.h"
-#include "Unit1.h"
+#include "settings/ParametresRegistre.h"
+#include "ui/ServicesFenetre.h"
+#include "ui/Unit1.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,10 +18,12 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+namespace calendrino {
 class ChampFichier;
 class GrilleAnniversaires;
 class GroupeRadio;
 class SpinEdit;
+} // namespace calendrino
 
 // A detail window as the main window handed it to the modal display.
 struct FenetreVue
@@ -59,10 +61,11 @@ public:
     std::optional<std::string> registreIndisponible;
     Temoins vu;
 
-    ServicesFenetre services();
+    calendrino::ServicesFenetre services();
     // Creates the window with these program arguments (the name first); it
     // runs its start-up sequence before returning.
-    std::unique_ptr<TFMain> ouvrir(const QStringList& arguments = {QStringLiteral("calendrino")});
+    std::unique_ptr<calendrino::TFMain> ouvrir(const QStringList& arguments = {
+                                                   QStringLiteral("calendrino")});
 
     void enregistrer(const calendrino::Parametres& parametres) const;
     // The host program's two values; nullopt leaves that key out.
@@ -96,16 +99,16 @@ public:
     QTabWidget* PageControl1;
     QWidget* TabSheetAnniversaires;
     QWidget* TabSheetParametres;
-    GrilleAnniversaires* dbGridNaissances;
-    GrilleAnniversaires* dbGridMariages;
-    GrilleAnniversaires* dbGridDeces;
+    calendrino::GrilleAnniversaires* dbGridNaissances;
+    calendrino::GrilleAnniversaires* dbGridMariages;
+    calendrino::GrilleAnniversaires* dbGridDeces;
     QLabel* LabelVersion;
-    ChampFichier* FileNameBase;
+    calendrino::ChampFichier* FileNameBase;
     QPushButton* BoutonBase;
     QComboBox* ComboBoxDossier;
-    GroupeRadio* ParamNaissances;
-    GroupeRadio* ParamMariages;
-    SpinEdit* DecesDepuis;
+    calendrino::GroupeRadio* ParamNaissances;
+    calendrino::GroupeRadio* ParamMariages;
+    calendrino::SpinEdit* DecesDepuis;
     QPushButton* BoutonAnnuler;
     QPushButton* BoutonEnregistrer;
 };
@@ -116,7 +119,7 @@ public:
     QVERIFY2(variable.manquant().isEmpty(), qPrintable(variable.manquant()))
 
 // The row of the grid's current index, -1 when there is none.
-int ligneCourante(const GrilleAnniversaires& grille);
+int ligneCourante(const calendrino::GrilleAnniversaires& grille);
 
 // The texts of the items of a combo box.
 QStringList elements(const QComboBox& boite);

@@ -1,12 +1,12 @@
-#include "BaseDeTest.h"
-#include "Connexion.h"
-#include "ErreurBase.h"
-#include "FenetreModale.h"
-#include "ListeAnniversaires.h"
-#include "RequeteEnfants.h"
-#include "RequetesAnniversaires.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "db/Connexion.h"
+#include "db/ErreurBase.h"
+#include "db/ListeAnniversaires.h"
+#include "db/RequeteEnfants.h"
+#include "db/RequetesAnniversaires.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/FenetreModale.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,9 +1,9 @@
-#include "BancFenetre.h"
-#include "ChampFichier.h"
-#include "GrilleAnniversaires.h"
-#include "GroupeRadio.h"
-#include "Images.h"
-#include "SpinEdit.h"
+#include "tests/ui/BancFenetre.h"
+#include "ui/ChampFichier.h"
+#include "ui/GrilleAnniversaires.h"
+#include "ui/GroupeRadio.h"
+#include "ui/Images.h"
+#include "ui/SpinEdit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +18,7 @@
 
 #include <memory>
 
+using namespace calendrino;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -253,3 +254,4 @@ void TestDispositionPrincipale::ordreDeTabulation()
 
 QTEST_MAIN(TestDispositionPrincipale)
 #include "tst_dispositionprincipale.moc"
+

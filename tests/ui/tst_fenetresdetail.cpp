@@ -1,6 +1,6 @@
-#include "FenetreModale.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "tests/ui/FenetreModale.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

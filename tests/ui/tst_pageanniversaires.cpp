@@ -1,6 +1,6 @@
-#include "BancFenetre.h"
-#include "BaseDeTest.h"
-#include "GrilleAnniversaires.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/BancFenetre.h"
+#include "ui/GrilleAnniversaires.h"
 
 #include <QComboBox>
 #include <QDialog>

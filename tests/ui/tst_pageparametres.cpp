@@ -1,9 +1,9 @@
-#include "BancFenetre.h"
-#include "BaseDeTest.h"
-#include "ChampFichier.h"
-#include "GrilleAnniversaires.h"
-#include "GroupeRadio.h"
-#include "SpinEdit.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/ui/BancFenetre.h"
+#include "ui/ChampFichier.h"
+#include "ui/GrilleAnniversaires.h"
+#include "ui/GroupeRadio.h"
+#include "ui/SpinEdit.h"
 
 #include <QComboBox>
 #include <QFile>
