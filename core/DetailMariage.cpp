@@ -1,5 +1,7 @@
 #include "core/DetailMariage.h"
 
+#include "core/AjouterSiPresent.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
@@ -21,13 +23,6 @@ struct Conjoint
     QString decede;
     QString motDecede;
 };
-
-void ajouterSiPresent(QString& corps, const Ligne& ligne, const QString& colonne,
-                      const QString& avant)
-{
-    if (!ligne.estNul(colonne))
-        corps += avant + ligne.texte(colonne);
-}
 
 // The spouse's line, then the indented birth and death lines when known.
 void ajouterConjoint(QString& corps, const Ligne& mariage, const Conjoint& conjoint)

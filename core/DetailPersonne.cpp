@@ -1,17 +1,12 @@
 #include "core/DetailPersonne.h"
 
+#include "core/AjouterSiPresent.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
 namespace {
-
-void ajouterSiPresent(QString& corps, const Ligne& ligne, const QString& colonne,
-                      const QString& avant)
-{
-    if (!ligne.estNul(colonne))
-        corps += avant + ligne.texte(colonne);
-}
 
 // " date", " à ville" and " code" for those of the three that are known.
 void ajouterDateEtLieu(QString& corps, const Ligne& ligne, const QString& date,

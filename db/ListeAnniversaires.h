@@ -38,7 +38,6 @@ public:
 
     // Only while closed.
     void definirRequete(const QString& texte);
-    QString requete() const { return m_requete; }
     // Position 0 or 1; takes effect at the next opening.
     void lier(int position, qint32 valeur);
 

@@ -59,7 +59,7 @@ void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrill
             &GrilleAnniversaires::suivreLigneCourante);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
-                if (courant.isValid() && courant.row() != m_liste->indexCourant())
+                if (m_liste && courant.isValid() && courant.row() != m_liste->indexCourant())
                     m_liste->definirIndexCourant(courant.row());
             });
 }
@@ -72,7 +72,7 @@ void GrilleAnniversaires::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 void GrilleAnniversaires::suivreLigneCourante()
 {
-    const int ligne = m_liste->indexCourant();
+    const int ligne = m_liste ? m_liste->indexCourant() : -1;
     if (ligne < 0 || ligne >= model()->rowCount()) {
         selectionModel()->clear();
         return;

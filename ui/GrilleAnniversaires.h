@@ -2,6 +2,7 @@
 
 #include "ui/ModeleGrille.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace calendrino {
@@ -29,7 +30,7 @@ protected:
 private:
     void suivreLigneCourante();
 
-    ListeAnniversaires* m_liste = nullptr;
+    QPointer<ListeAnniversaires> m_liste;
 };
 
 } // namespace calendrino

@@ -14,34 +14,36 @@ const QString kMarqueLigneCourante = QStringLiteral("\u25B6");
 
 ModeleGrille::ModeleGrille(ListeAnniversaires& liste, QList<ColonneGrille> colonnes,
                            QObject* parent)
-    : QAbstractTableModel(parent), m_liste(liste), m_colonnes(std::move(colonnes))
+    : QAbstractTableModel(parent), m_liste(&liste), m_colonnes(std::move(colonnes))
 {
     relireColonnes();
-    connect(&m_liste, &QAbstractItemModel::modelAboutToBeReset, this,
-            &ModeleGrille::beginResetModel);
-    connect(&m_liste, &QAbstractItemModel::modelReset, this, [this] {
-        relireColonnes();
-        m_ligneMarquee = m_liste.indexCourant();
+    connect(&liste, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_liste = nullptr;
+        m_ligneMarquee = -1;
         endResetModel();
     });
-    connect(&m_liste, &QAbstractItemModel::rowsAboutToBeInserted, this,
+    connect(&liste, &QAbstractItemModel::modelAboutToBeReset, this, &ModeleGrille::beginResetModel);
+    connect(&liste, &QAbstractItemModel::modelReset, this, [this] {
+        relireColonnes();
+        m_ligneMarquee = m_liste->indexCourant();
+        endResetModel();
+    });
+    connect(&liste, &QAbstractItemModel::rowsAboutToBeInserted, this,
             [this](const QModelIndex&, int premiere, int derniere) {
                 beginInsertRows({}, premiere, derniere);
             });
-    connect(&m_liste, &QAbstractItemModel::rowsInserted, this, &ModeleGrille::endInsertRows);
-    connect(&m_liste, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this](const QModelIndex&, int premiere, int derniere) {
-                beginRemoveRows({}, premiere, derniere);
-            });
-    connect(&m_liste, &QAbstractItemModel::rowsRemoved, this, &ModeleGrille::endRemoveRows);
-    connect(&m_liste, &ListeAnniversaires::indexCourantChange, this,
+    connect(&liste, &QAbstractItemModel::rowsInserted, this, &ModeleGrille::endInsertRows);
+    connect(&liste, &ListeAnniversaires::indexCourantChange, this,
             &ModeleGrille::marquerLigneCourante);
 }
 
 void ModeleGrille::relireColonnes()
 {
-    const QSqlRecord enregistrement = m_liste.record();
     m_sources.clear();
+    if (!m_liste)
+        return;
+    const QSqlRecord enregistrement = m_liste->record();
     for (const ColonneGrille& colonne : m_colonnes)
         m_sources.append(enregistrement.indexOf(colonne.champ));
 }
@@ -58,7 +60,7 @@ void ModeleGrille::marquerLigneCourante(int index)
 
 int ModeleGrille::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_liste.rowCount();
+    return parent.isValid() || !m_liste ? 0 : m_liste->rowCount();
 }
 
 int ModeleGrille::columnCount(const QModelIndex& parent) const
@@ -73,7 +75,8 @@ QVariant ModeleGrille::data(const QModelIndex& index, int role) const
     const int source = m_sources.value(index.column(), -1);
     switch (role) {
     case Qt::DisplayRole:
-        return source < 0 ? QVariant() : m_liste.data(m_liste.index(index.row(), source));
+        return source < 0 || !m_liste ? QVariant()
+                                      : m_liste->data(m_liste->index(index.row(), source));
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_colonnes.at(index.column()).alignement);
     default:
@@ -107,13 +110,13 @@ Qt::ItemFlags ModeleGrille::flags(const QModelIndex& index) const
 
 bool ModeleGrille::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_liste.canFetchMore({});
+    return !parent.isValid() && m_liste && m_liste->canFetchMore({});
 }
 
 void ModeleGrille::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
-        m_liste.fetchMore({});
+    if (!parent.isValid() && m_liste)
+        m_liste->fetchMore({});
 }
 
 } // namespace calendrino

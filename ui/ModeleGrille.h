@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 
@@ -46,7 +47,8 @@ private:
     void relireColonnes();
     void marquerLigneCourante(int index);
 
-    ListeAnniversaires& m_liste;
+    // Null once the list is gone: the grid then shows no row.
+    QPointer<ListeAnniversaires> m_liste;
     QList<ColonneGrille> m_colonnes;
     QVector<int> m_sources; // column of the list shown in each grid column, -1 when absent
     int m_ligneMarquee = -1;

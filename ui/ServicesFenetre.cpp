@@ -40,7 +40,7 @@ ServicesFenetre ServicesFenetre::systeme()
             parent, QStringLiteral("Base de données"), QFileInfo(actuel).absolutePath(),
             QStringLiteral("Bases Firebird (*.fdb *.gdb);;Tous les fichiers (*)"));
     };
-    services.montrerModal = [](QDialog& fenetre) { fenetre.exec(); };
+    services.montrerModal = montrerParExec;
     services.registre = [] { return registreUtilisateur(); };
     return services;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Demarrage.h"
+#include "ui/FenetreDetail.h"
 
 #include <QDateTime>
 #include <QString>
@@ -28,7 +29,7 @@ struct ServicesFenetre
     std::function<void(QWidget* parent, const QString& texte)> erreur;
     // The path of the database file the user chose; empty when cancelled.
     std::function<QString(QWidget* parent, const QString& actuel)> choisirBase;
-    std::function<void(QDialog& fenetre)> montrerModal;
+    MontrerModal montrerModal;
     std::function<std::unique_ptr<Registre>()> registre;
 
     // The real ones: system clock, blocking sleep, message boxes, the

@@ -1,29 +1,11 @@
 #include "ui/Unit2.h"
 
 #include "core/SautsDeLigne.h"
-#include "ui/Polices.h"
 #include "ui_Unit2.h"
 
 #include <QPushButton>
-#include <QStyle>
 
 namespace calendrino {
-
-void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer)
-{
-    fenetre.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-
-    fenetre.setFont(policeTahoma(false));
-    QPalette blanc = fenetre.palette();
-    blanc.setColor(QPalette::Window, Qt::white);
-    blanc.setColor(QPalette::Base, Qt::white);
-    fenetre.setPalette(blanc);
-    fenetre.setAutoFillBackground(true);
-
-    fermer.setIcon(fenetre.style()->standardIcon(QStyle::SP_DialogCloseButton));
-    fermer.setFocus();
-}
 
 TFormNaissance::TFormNaissance(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormNaissance>())
@@ -45,11 +27,6 @@ void TFormNaissance::Afficher(const QString& Titre, const QString& Texte)
 void TFormNaissance::BitBtnFermerClick()
 {
     close();
-}
-
-void montrerParExec(QDialog& fenetre)
-{
-    fenetre.exec();
 }
 
 namespace {

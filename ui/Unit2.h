@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/DetailPersonne.h"
+#include "ui/FenetreDetail.h"
 
 #include <QDialog>
 
-#include <functional>
 #include <memory>
-
-class QPushButton;
 
 namespace Ui {
 class TFormNaissance;
@@ -41,16 +39,6 @@ private:
     std::unique_ptr<Ui::TFormNaissance> ui;
     QString m_texte;
 };
-
-// The look shared by the detail windows: system menu and close box only,
-// white, Tahoma at 11 pixels; `fermer` gets the standard close icon and the
-// focus.
-void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer);
-
-// Shows a window modally and returns once it is closed (QDialog::exec by
-// default; a test or the main window may pass its own).
-using MontrerModal = std::function<void(QDialog& fenetre)>;
-void montrerParExec(QDialog& fenetre);
 
 // A double-click on the births list, or on the deaths list: composes the
 // detail of the list's current row, and only then makes the window, over

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/DetailMariage.h"
-#include "ui/Unit2.h"
+#include "ui/FenetreDetail.h"
 
 #include <QDialog>
 
