@@ -1,9 +1,9 @@
 #include "cli/Collecte.h"
 
 #include "cli/Calendrier.h"
-#include "cli/SessionBase.h"
 #include "core/DetailMariage.h"
 #include "core/DetailPersonne.h"
+#include "core/SessionAnniversaires.h"
 #include "core/TitreMariage.h"
 
 #include <algorithm>
@@ -65,7 +65,7 @@ struct ListeDuGenre
 };
 
 // The lists in the order the window shows them, top to bottom.
-std::array<ListeDuGenre, 3> listes(SessionBase& session)
+std::array<ListeDuGenre, 3> listes(SessionAnniversaires& session)
 {
     return {{{Genre::Naissance, session.naissances()},
              {Genre::Mariage, session.mariages()},
@@ -95,7 +95,7 @@ Ligne atteintLe(const Ligne& ligne, Genre genre, const QDate& date)
 
 } // namespace
 
-AnniversairesDuMois lireMois(SessionBase& session, int mois)
+AnniversairesDuMois lireMois(SessionAnniversaires& session, int mois)
 {
     session.allerAuMois(mois);
     AnniversairesDuMois lus;
@@ -114,7 +114,7 @@ AnniversairesDuMois lireMois(SessionBase& session, int mois)
     return lus;
 }
 
-QList<Anniversaire> lireProchains(SessionBase& session, const QDate& debut, int jours)
+QList<Anniversaire> lireProchains(SessionAnniversaires& session, const QDate& debut, int jours)
 {
     const QDate fin = debut.addDays(jours - 1);
     QList<Anniversaire> lus;

@@ -6,12 +6,12 @@
 
 namespace calendrino {
 
-class SessionBase;
+class SessionAnniversaires;
 
 // The three lists of `mois`, every row from the first, each with the grid's
 // columns and the detail window's title and body (a marriage's with the
 // couple's children).
-AnniversairesDuMois lireMois(SessionBase& session, int mois);
+AnniversairesDuMois lireMois(SessionAnniversaires& session, int mois);
 
 // The anniversaries of the `jours` days from `debut` on, read from the lists
 // of the months those days run through: rows without a day are left out,
@@ -19,6 +19,6 @@ AnniversairesDuMois lireMois(SessionBase& session, int mois);
 // or the years of marriage (marriages, and the title that names them) reached
 // that day. Ordered by date, then births, marriages, deaths, each in its list
 // order.
-QList<Anniversaire> lireProchains(SessionBase& session, const QDate& debut, int jours);
+QList<Anniversaire> lireProchains(SessionAnniversaires& session, const QDate& debut, int jours);
 
 } // namespace calendrino

@@ -8,10 +8,12 @@
 #include "cli/FormatJson.h"
 #include "cli/FormatTexte.h"
 #include "cli/Options.h"
-#include "cli/SessionBase.h"
 #include "cli/Sortie.h"
+#include "core/MessageConnexion.h"
+#include "core/SessionAnniversaires.h"
 #include "db/ErreurBase.h"
 #include "settings/ErreurRegistre.h"
+#include "settings/Registre.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,8 +21,44 @@ namespace calendrino {
 
 namespace {
 
-Releve lire(SessionBase& session, const Options& options, const Environnement& environnement,
-            const QDate& aujourdhui)
+// Brings the session up as the window does, with the command line's
+// overrides in place of the stored settings; with --base, that database alone
+// is tried. Gives the dossier number.
+qint32 demarrer(SessionAnniversaires& session, const Options& options,
+                const Environnement& environnement, const QDate& aujourdhui, int mois)
+{
+    DemandeDemarrage demande;
+    demande.aujourdhui = aujourdhui;
+    demande.mois = mois;
+    demande.delaiAttente = options.attendre;
+    demande.repli = options.base ? PolitiqueRepli::Aucun : PolitiqueRepli::Enregistre;
+    demande.nomBase = options.base;
+    demande.dossier = options.dossier;
+    demande.naissances = options.naissances;
+    demande.mariages = options.mariages;
+    demande.decesDepuis = options.decesDepuis;
+
+    // As at the window's creation: the counter starts at 1, so the loop may wait.
+    qint32 tentative = 1;
+    const std::unique_ptr<Registre> registre = environnement.registre();
+    const ResultatDemarrage resultat =
+        session.demarrer(demande, *registre, tentative, environnement.attendre);
+    switch (resultat.issue) {
+    case ResultatDemarrage::Issue::Ouverte:
+        break;
+    case ResultatDemarrage::Issue::BaseFermee: {
+        const EchecConnexion& echec = resultat.echecs.constLast();
+        throw EchecCommande(Statut::Base, u"%1 « %2 » : %3"_s.arg(messageConnexionImpossible(),
+                                                                  echec.base, echec.raison));
+    }
+    case ResultatDemarrage::Issue::ListesFermees:
+        throw ErreurBase(resultat.erreurListes);
+    }
+    return resultat.dossier;
+}
+
+Releve lire(SessionAnniversaires& session, const Options& options,
+            const Environnement& environnement, const QDate& aujourdhui)
 {
     Releve releve;
     releve.aujourdhui = aujourdhui;
@@ -34,8 +72,7 @@ Releve lire(SessionBase& session, const Options& options, const Environnement& e
         mois = {aujourdhui.month()};
     }
 
-    session.demarrer(options, environnement, aujourdhui, mois.constFirst());
-    releve.dossier = session.dossier();
+    releve.dossier = demarrer(session, options, environnement, aujourdhui, mois.constFirst());
     if (releve.etendue == Releve::Etendue::Prochains) {
         releve.prochains = lireProchains(session, aujourdhui, releve.jours);
     } else {
@@ -62,7 +99,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     Sortie sortie(options.sortie, environnement.sortie);
 
     const QDate aujourdhui = environnement.maintenant().date();
-    SessionBase session;
+    SessionAnniversaires session;
     const Releve releve = lire(session, options, environnement, aujourdhui);
 
     int laissesDeCote = 0;

@@ -3,15 +3,13 @@
 #include "ui_Unit1.h"
 
 #include "core/Aujourdhui.h"
-#include "core/ConnexionDemarrage.h"
+#include "core/ColonnesAnniversaires.h"
 #include "core/MessageConnexion.h"
 #include "core/NomsDesMois.h"
 #include "core/SautsDeLigne.h"
 #include "db/EntreeDossier.h"
 #include "db/ListeDossiers.h"
-#include "db/RequetesAnniversaires.h"
 #include "settings/EntierStrict.h"
-#include "settings/ParametresRegistre.h"
 #include "settings/Registre.h"
 #include "ui/APropos.h"
 #include "ui/Garde.h"
@@ -20,12 +18,13 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+
+#include <array>
 
 namespace calendrino {
 
@@ -38,36 +37,24 @@ constexpr int kLimiteDecesMaximum = 1000;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kGauche = Qt::AlignLeft | Qt::AlignVCenter;
 
-QList<ColonneGrille> colonnesNaissances()
+// How the window lays out a list's column: width, cell and title alignments.
+struct MiseEnPage
 {
-    return {
-        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kCentre, kCentre},
-        {QStringLiteral("Nom"), QStringLiteral("NOM"), 115, kGauche, kGauche},
-        {QStringLiteral("Prénom"), QStringLiteral("PRENOM"), 125, kGauche, kGauche},
-        {QStringLiteral("Naissance"), QStringLiteral("ANNEE"), 63, kCentre, kCentre},
-        {QStringLiteral("Age"), QStringLiteral("AGE"), 34, kCentre, kCentre},
-    };
-}
+    int largeur;
+    Qt::Alignment alignement;
+    Qt::Alignment alignementTitre;
+};
 
-QList<ColonneGrille> colonnesMariages()
+QList<ColonneGrille> colonnesGrille(const QList<ColonneAnniversaire>& colonnes,
+                                    const QList<MiseEnPage>& miseEnPage)
 {
-    return {
-        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kGauche, kCentre},
-        {QStringLiteral("Mari"), QStringLiteral("MARI"), 144, kGauche, kGauche},
-        {QStringLiteral("Femme"), QStringLiteral("FEMME"), 144, kGauche, kGauche},
-        {QStringLiteral("Mariage"), QStringLiteral("ANNEE"), 50, kCentre, kCentre},
-    };
-}
-
-QList<ColonneGrille> colonnesDeces()
-{
-    return {
-        {QStringLiteral("J"), QStringLiteral("JOUR"), 20, kCentre, kCentre},
-        {QStringLiteral("Nom"), QStringLiteral("NOM"), 125, kGauche, kGauche},
-        {QStringLiteral("Prénom"), QStringLiteral("PRENOM"), 125, kGauche, kGauche},
-        {QStringLiteral("Décès"), QStringLiteral("ANNEE"), 46, kCentre, kCentre},
-        {QStringLiteral("Agé(e)"), QStringLiteral("AGE"), 42, kCentre, kGauche},
-    };
+    QList<ColonneGrille> grille;
+    for (qsizetype i = 0; i < colonnes.size(); ++i) {
+        const MiseEnPage& m = miseEnPage.at(i);
+        grille.append({colonnes.at(i).titre, colonnes.at(i).champ, m.largeur, m.alignement,
+                       m.alignementTitre});
+    }
+    return grille;
 }
 
 QString texte(const std::string& utf8)
@@ -78,12 +65,22 @@ QString texte(const std::string& utf8)
 } // namespace
 
 TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent)
-    : QWidget(parent), SQLQueryDeces(IBConnection1), SQLQueryMariages(IBConnection1),
-      SQLQueryNaissances(IBConnection1), SQLQueryEnfants(IBConnection1),
-      ui(std::make_unique<Ui::TFMain>()),
-      m_services(std::move(services)), m_listes{SQLQueryNaissances, SQLQueryMariages, SQLQueryDeces}
+    : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_services(std::move(services))
 {
     ui->setupUi(this);
+    preparerApparence();
+    preparerPageParametres();
+    preparerOrdreTabulation();
+    preparerGrilles();
+    brancherGestionnaires();
+    ui->ComboBoxMois->setFocus();
+    FormCreate(arguments);
+}
+
+TFMain::~TFMain() = default;
+
+void TFMain::preparerApparence()
+{
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     QPalette fondBlanc = ui->Cejour->palette();
@@ -100,6 +97,10 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     for (int mois = 1; mois <= 12; ++mois)
         ui->ComboBoxMois->addItem(nomDuMois(mois));
     ui->ComboBoxMois->setCompleter(nullptr);
+}
+
+void TFMain::preparerPageParametres()
+{
     ui->ComboBoxDossier->setCompleter(nullptr);
     const QStringList selection{QStringLiteral("Seulement les vivants"),
                                 QStringLiteral("Tous les individus")};
@@ -107,15 +108,6 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     ui->ParamMariages->definirElements(selection);
     ui->ParamNaissances->setItemIndex(0);
     ui->ParamMariages->setItemIndex(0);
-    // The radio groups take no focus of their own: their buttons, made just
-    // now, stand in the page's tab order in their place.
-    QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};
-    for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
-        for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
-            ordre << bouton;
-    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->BoutonEnregistrer << ui->BoutonAnnuler;
-    for (qsizetype i = 1; i < ordre.size(); ++i)
-        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
     ui->DecesDepuis->setRange(0, kLimiteDecesMaximum);
     ui->BoutonBase->setIcon(iconeConnecter());
     ui->BoutonBase->setIconSize(QSize(8, 14));
@@ -125,11 +117,44 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     ui->BoutonEnregistrer->setLayoutDirection(Qt::RightToLeft);
     ui->BoutonAnnuler->setIcon(iconeAnnuler());
     ui->BoutonAnnuler->setIconSize(QSize(14, 14));
-    ui->dbGridNaissances->afficher(SQLQueryNaissances, colonnesNaissances());
-    ui->dbGridMariages->afficher(SQLQueryMariages, colonnesMariages());
-    ui->dbGridDeces->afficher(SQLQueryDeces, colonnesDeces());
-    ui->ComboBoxMois->setFocus();
+}
 
+// The radio groups take no focus of their own: their buttons, made by
+// preparerPageParametres, stand in the page's tab order in their place.
+void TFMain::preparerOrdreTabulation()
+{
+    QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};
+    for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
+        for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
+            ordre << bouton;
+    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->BoutonEnregistrer << ui->BoutonAnnuler;
+    for (qsizetype i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
+}
+
+void TFMain::preparerGrilles()
+{
+    ui->dbGridNaissances->afficher(m_session.naissances(),
+                                   colonnesGrille(colonnesNaissances(), {{20, kCentre, kCentre},
+                                                                         {115, kGauche, kGauche},
+                                                                         {125, kGauche, kGauche},
+                                                                         {63, kCentre, kCentre},
+                                                                         {34, kCentre, kCentre}}));
+    ui->dbGridMariages->afficher(m_session.mariages(),
+                                 colonnesGrille(colonnesMariages(), {{20, kGauche, kCentre},
+                                                                     {144, kGauche, kGauche},
+                                                                     {144, kGauche, kGauche},
+                                                                     {50, kCentre, kCentre}}));
+    ui->dbGridDeces->afficher(m_session.deces(),
+                              colonnesGrille(colonnesDeces(), {{20, kCentre, kCentre},
+                                                               {125, kGauche, kGauche},
+                                                               {125, kGauche, kGauche},
+                                                               {46, kCentre, kCentre},
+                                                               {42, kCentre, kGauche}}));
+}
+
+void TFMain::brancherGestionnaires()
+{
     connect(ui->BoutonAnnuler, &QPushButton::clicked, this, &TFMain::BoutonAnnulerClick);
     connect(ui->BoutonBase, &QPushButton::clicked, this, &TFMain::BoutonBaseClick);
     connect(ui->BoutonEnregistrer, &QPushButton::clicked, this, &TFMain::BoutonEnregistrerClick);
@@ -140,29 +165,7 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     connect(ui->dbGridMariages, &GrilleAnniversaires::doubleClic, this,
             &TFMain::dbGridMariagesDblClick);
     connect(ui->dbGridDeces, &GrilleAnniversaires::doubleClic, this, &TFMain::dbGridDecesDblClick);
-    connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, [this] {
-        proteger([this] {
-            const QString chemin = m_services.choisirBase(this, ui->FileNameBase->text());
-            if (!chemin.isEmpty())
-                ui->FileNameBase->setText(chemin);
-        });
-    });
-
-    FormCreate(arguments);
-}
-
-TFMain::~TFMain()
-{
-    try {
-        IBConnection1.deconnecter();
-    } catch (const std::exception&) {
-        // The window is going away: there is nobody left to tell.
-    }
-    // The grids show the lists, which are members and so die before the
-    // child widgets: the grids go first.
-    delete ui->dbGridNaissances;
-    delete ui->dbGridMariages;
-    delete ui->dbGridDeces;
+    connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, &TFMain::choisirBase);
 }
 
 void TFMain::proteger(const std::function<void()>& gestionnaire)
@@ -196,6 +199,14 @@ void TFMain::afficherInvite()
     ui->PageControl1->setCurrentWidget(ui->TabSheetParametres);
 }
 
+void TFMain::afficherParametres(const Parametres& lus)
+{
+    ui->FileNameBase->setText(texte(lus.NomBase));
+    ui->ParamNaissances->setItemIndex(lus.NaissanceTous);
+    ui->ParamMariages->setItemIndex(lus.MariagesTous);
+    ui->DecesDepuis->setValue(lus.DecesDepuis);
+}
+
 void TFMain::Initialiser()
 {
     const QDate aujourdhui = m_services.maintenant().date();
@@ -206,57 +217,42 @@ void TFMain::Initialiser()
     ui->LabelVersion->resize(ui->LabelVersion->width(),
                              ui->LabelVersion->heightForWidth(ui->LabelVersion->width()));
 
-    fermerListes(m_listes);
-    IBConnection1.deconnecter();
-
+    DemandeDemarrage demande;
+    demande.aujourdhui = aujourdhui;
+    demande.mois = aujourdhui.month();
+    demande.delaiAttente = DelaiAttente;
+    demande.repli = PolitiqueRepli::Enregistre;
+    SuiviDemarrage suivi;
+    suivi.parametresCharges = [this](const Parametres& lus) { afficherParametres(lus); };
+    suivi.repliLu = [this](const QString& chemin, const QString&) {
+        ui->FileNameBase->setText(chemin);
+    };
     const std::unique_ptr<Registre> registre = m_services.registre();
-    const ParametresRegistre parametres(*registre);
-    const Parametres lus = parametres.ChargerParametres();
-    ui->FileNameBase->setText(texte(lus.NomBase));
-    QString cleDossier = texte(lus.NumDossier);
-    const QString nomDossier = texte(lus.NomDossier);
-    ui->ParamNaissances->setItemIndex(lus.NaissanceTous);
-    ui->ParamMariages->setItemIndex(lus.MariagesTous);
-    ui->DecesDepuis->setValue(lus.DecesDepuis);
-    const qint32 limiteDeces = lus.DecesDepuis;
-
-    const bool connectee = connecterAuDemarrage(IBConnection1, parametres, ui->FileNameBase->text(),
-                                                DelaiAttente, Tentative, m_services.attendre,
-                                                [&](const QString& chemin, const QString& cle) {
-                                                    ui->FileNameBase->setText(chemin);
-                                                    cleDossier = cle;
-                                                });
-    if (!connectee) {
+    const ResultatDemarrage resultat =
+        m_session.demarrer(demande, *registre, Tentative, m_services.attendre, suivi);
+    if (resultat.issue == ResultatDemarrage::Issue::BaseFermee) {
         afficherInvite();
         return;
     }
-
-    const qint32 dossier = numeroDossier(cleDossier);
-    IBConnection1.demarrerTransaction();
     {
         const QSignalBlocker silence(ui->ComboBoxMois);
         ui->ComboBoxMois->setCurrentIndex(aujourdhui.month() - 1);
     }
-    const Selections selections{ui->ParamNaissances->itemIndex(), ui->ParamMariages->itemIndex(),
-                                anneeSeuilDeces(aujourdhui.year(), limiteDeces)};
-    preparerListes(m_listes, selections, aujourdhui.month(), dossier);
-    try {
-        ouvrirListes(m_listes);
-    } catch (const std::exception&) {
+    if (resultat.issue == ResultatDemarrage::Issue::ListesFermees) {
         afficherInvite();
         return;
     }
-    positionnerListes(m_listes, aujourdhui.day());
+    m_session.positionner(aujourdhui.day());
     ui->PageControl1->setCurrentWidget(ui->TabSheetAnniversaires);
 
     ui->ComboBoxDossier->clear();
-    ui->ComboBoxDossier->addItem(entreeDossier(cleDossier, nomDossier));
+    ui->ComboBoxDossier->addItem(entreeDossier(resultat.cleDossier, resultat.nomDossier));
     ui->ComboBoxDossier->setCurrentIndex(0);
 }
 
 void TFMain::ComboBoxMoisChange()
 {
-    proteger([this] { changerMois(m_listes, ui->ComboBoxMois->currentIndex() + 1); });
+    proteger([this] { m_session.changerMois(ui->ComboBoxMois->currentIndex() + 1); });
 }
 
 // A typed text selects no month, whatever it reads: the selector then
@@ -276,6 +272,15 @@ void TFMain::moisSaisi()
     ComboBoxMoisChange();
 }
 
+void TFMain::choisirBase()
+{
+    proteger([this] {
+        const QString chemin = m_services.choisirBase(this, ui->FileNameBase->text());
+        if (!chemin.isEmpty())
+            ui->FileNameBase->setText(chemin);
+    });
+}
+
 void TFMain::BoutonAnnulerClick()
 {
     proteger([this] { Initialiser(); });
@@ -284,15 +289,16 @@ void TFMain::BoutonAnnulerClick()
 void TFMain::BoutonBaseClick()
 {
     proteger([this] {
-        IBConnection1.deconnecter();
-        IBConnection1.definirNomBase(ui->FileNameBase->text());
+        Connexion& connexion = m_session.connexion();
+        connexion.deconnecter();
+        connexion.definirNomBase(ui->FileNameBase->text());
         try {
-            IBConnection1.connecter();
+            connexion.connecter();
         } catch (const std::exception&) {
             m_services.message(this, messageConnexionImpossible());
             return;
         }
-        const QStringList entrees = listerDossiers(IBConnection1);
+        const QStringList entrees = listerDossiers(connexion);
         ui->ComboBoxDossier->clear();
         ui->ComboBoxDossier->addItems(entrees);
         if (!entrees.isEmpty())
@@ -326,29 +332,32 @@ void TFMain::BoutonEnregistrerClick()
 void TFMain::dbGridNaissancesDblClick()
 {
     proteger([this] {
-        if (SQLQueryNaissances.estOuverte() && SQLQueryNaissances.estVide())
+        const ListeAnniversaires& naissances = m_session.naissances();
+        if (naissances.estOuverte() && naissances.estVide())
             return;
-        ouvrirDetailNaissance(this, SQLQueryNaissances.ligneCourante(), m_services.montrerModal);
+        ouvrirDetailNaissance(this, naissances.ligneCourante(), m_services.montrerModal);
     });
 }
 
 void TFMain::dbGridDecesDblClick()
 {
     proteger([this] {
-        if (SQLQueryDeces.estOuverte() && SQLQueryDeces.estVide())
+        const ListeAnniversaires& deces = m_session.deces();
+        if (deces.estOuverte() && deces.estVide())
             return;
-        ouvrirDetailDeces(this, SQLQueryDeces.ligneCourante(), m_services.montrerModal);
+        ouvrirDetailDeces(this, deces.ligneCourante(), m_services.montrerModal);
     });
 }
 
 void TFMain::dbGridMariagesDblClick()
 {
     proteger([this] {
-        if (SQLQueryMariages.estOuverte() && SQLQueryMariages.estVide())
+        const ListeAnniversaires& mariages = m_session.mariages();
+        if (mariages.estOuverte() && mariages.estVide())
             return;
         ouvrirDetailMariage(
-            this, SQLQueryMariages.ligneCourante(),
-            [this](qint32 mari, qint32 femme) { return SQLQueryEnfants.executer(mari, femme); },
+            this, mariages.ligneCourante(),
+            [this](qint32 mari, qint32 femme) { return m_session.enfants().executer(mari, femme); },
             m_services.montrerModal);
     });
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/TroisListes.h"
-#include "db/Connexion.h"
-#include "db/ListeAnniversaires.h"
-#include "db/RequeteEnfants.h"
+#include "core/SessionAnniversaires.h"
 #include "ui/ServicesFenetre.h"
 
 #include <QStringList>
@@ -18,11 +15,12 @@ class TFMain;
 namespace calendrino {
 
 // The main window: today's anniversaries of the configured dossier in three
-// grids, the month selector, and the parameters page. It owns the database
-// connection with its transaction, the three lists and the children statement
-// for its whole life. Initialiser brings everything into a consistent state;
-// it runs at creation and after every save or cancel. Every handler runs
-// inside a guard: a failure shows the standard report and the window goes on.
+// grids, the month selector, and the parameters page. Its session owns the
+// database connection with its transaction (IBConnection1, SQLTransaction1),
+// the three lists and the children statement for the window's whole life.
+// Initialiser brings everything into a consistent state; it runs at creation
+// and after every save or cancel. Every handler runs inside a guard: a
+// failure shows the standard report and the window goes on.
 class TFMain : public QWidget
 {
     Q_OBJECT
@@ -33,12 +31,6 @@ public:
     TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* parent = nullptr);
     ~TFMain() override;
 
-    Connexion IBConnection1; // with its transaction, SQLTransaction1
-    ListeAnniversaires SQLQueryDeces;
-    ListeAnniversaires SQLQueryMariages;
-    ListeAnniversaires SQLQueryNaissances;
-    RequeteEnfants SQLQueryEnfants;
-
     void BoutonAnnulerClick();
     void BoutonBaseClick();
     void BoutonEnregistrerClick();
@@ -47,21 +39,35 @@ public:
     void dbGridMariagesDblClick();
     void dbGridNaissancesDblClick();
 
+    // What the tests and the benchmark look at, or drive as a user would.
+    SessionAnniversaires& session() { return m_session; }
+    const Connexion& IBConnection1() const { return m_session.connexion(); }
+    const ListeAnniversaires& SQLQueryNaissances() const { return m_session.naissances(); }
+    const ListeAnniversaires& SQLQueryMariages() const { return m_session.mariages(); }
+    const ListeAnniversaires& SQLQueryDeces() const { return m_session.deces(); }
     qint32 tentative() const { return Tentative; }
 
 protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    void preparerApparence();
+    void preparerPageParametres();
+    void preparerOrdreTabulation();
+    void preparerGrilles();
+    void brancherGestionnaires();
+
     void FormCreate(const QStringList& arguments);
     void Initialiser();
+    void afficherParametres(const Parametres& lus);
     void afficherInvite();
     void moisSaisi();
+    void choisirBase();
     void proteger(const std::function<void()>& gestionnaire);
 
     std::unique_ptr<Ui::TFMain> ui;
     ServicesFenetre m_services;
-    TroisListes m_listes;
+    SessionAnniversaires m_session;
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;
     bool m_centree = false;

@@ -123,18 +123,18 @@ int rafraichir(TFMain& fenetre, int mois, int repetitions)
         selecteur->setCurrentIndex(mois - 1);
         std::printf("mois %.3f\n", millisecondes(chrono));
     }
-    if (!fenetre.IBConnection1.estConnectee())
+    if (!fenetre.IBConnection1().estConnectee())
         return 1;
 
     // Heap held by the rows the lists fetched for that month.
-    calendrino::TroisListes listes{fenetre.SQLQueryNaissances, fenetre.SQLQueryMariages,
-                                   fenetre.SQLQueryDeces};
-    calendrino::fermerListes(listes);
+    SessionAnniversaires& session = fenetre.session();
+    TroisListes listes{session.naissances(), session.mariages(), session.deces()};
+    fermerListes(listes);
     const std::size_t avant = mallinfo2().uordblks;
-    calendrino::ouvrirListes(listes);
+    ouvrirListes(listes);
     const std::size_t apres = mallinfo2().uordblks;
-    const int lignes = fenetre.SQLQueryNaissances.rowCount() + fenetre.SQLQueryMariages.rowCount() +
-                       fenetre.SQLQueryDeces.rowCount();
+    const int lignes = session.naissances().rowCount() + session.mariages().rowCount() +
+                       session.deces().rowCount();
     std::printf("lignes %d\noctets_par_ligne %.0f\n", lignes,
                 lignes ? static_cast<double>(apres - avant) / lignes : 0.0);
     return 0;
@@ -174,7 +174,7 @@ int main(int argc, char* argv[])
             return registre();
         };
         TFMain fenetre(chronometres, {arguments.at(0)});
-        if (!fenetre.IBConnection1.estConnectee())
+        if (!fenetre.IBConnection1().estConnectee())
             return 1;
         std::printf("premier_rafraichissement %.3f\n", millisecondes(chrono));
         fenetre.installEventFilter(&quitter);

@@ -135,14 +135,15 @@ void TestCliFenetre::commeLaFenetre()
     const QStringList personne{u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s};
     const QStringList clesPersonne{u"jour"_s, u"nom"_s, u"prenom"_s, u"annee"_s, u"age"_s};
     const QList<Grille> grilles{
-        {u"naissances"_s, fenetre.SQLQueryNaissances, &TFMain::dbGridNaissancesDblClick, personne,
-         clesPersonne},
+        {u"naissances"_s, fenetre.session().naissances(), &TFMain::dbGridNaissancesDblClick,
+         personne, clesPersonne},
         {u"mariages"_s,
-         fenetre.SQLQueryMariages,
+         fenetre.session().mariages(),
          &TFMain::dbGridMariagesDblClick,
          {u"JOUR"_s, u"MARI"_s, u"FEMME"_s, u"ANNEE"_s, u"NOCE"_s},
          {u"jour"_s, u"mari"_s, u"femme"_s, u"annee"_s, u"noce"_s}},
-        {u"deces"_s, fenetre.SQLQueryDeces, &TFMain::dbGridDecesDblClick, personne, clesPersonne},
+        {u"deces"_s, fenetre.session().deces(), &TFMain::dbGridDecesDblClick, personne,
+         clesPersonne},
     };
     int comparees = 0;
     for (const Grille& grille : grilles) {

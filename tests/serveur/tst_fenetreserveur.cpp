@@ -156,16 +156,16 @@ std::unique_ptr<TFMain> TestFenetreServeur::creerFenetre(const QStringList& argu
 
 void TestFenetreServeur::verifierListesDeJuin()
 {
-    QVERIFY(m_fenetre->IBConnection1.estConnectee());
+    QVERIFY(m_fenetre->IBConnection1().estConnectee());
     QCOMPARE(pageVisible(), u"TabSheetAnniversaires"_s);
     QCOMPARE(controle<QComboBox>("ComboBoxMois")->currentIndex(), 5);
-    QCOMPARE(lignes(m_fenetre->SQLQueryNaissances,
+    QCOMPARE(lignes(m_fenetre->SQLQueryNaissances(),
                     {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
              Juin2009::naissances);
-    QCOMPARE(lignes(m_fenetre->SQLQueryMariages, {u"JOUR"_s, u"MARI"_s, u"FEMME"_s, u"ANNEE"_s}),
+    QCOMPARE(lignes(m_fenetre->SQLQueryMariages(), {u"JOUR"_s, u"MARI"_s, u"FEMME"_s, u"ANNEE"_s}),
              Juin2009::mariages);
     QCOMPARE(
-        lignes(m_fenetre->SQLQueryDeces, {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
+        lignes(m_fenetre->SQLQueryDeces(), {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
         Juin2009::deces);
 }
 
@@ -230,12 +230,12 @@ void TestFenetreServeur::demarrage()
         QCOMPARE(controle<QComboBox>("ComboBoxDossier")->currentText(), u"1 , Hébert"_s);
         QCOMPARE(nomBaseEnregistre(m_registre), m_nomBase);
     } else {
-        QVERIFY(!m_fenetre->IBConnection1.estConnectee());
+        QVERIFY(!m_fenetre->IBConnection1().estConnectee());
         QCOMPARE(pageVisible(), u"TabSheetParametres"_s);
         QCOMPARE(controle<ChampFichier>("FileNameBase")->text(), kInvite);
-        QCOMPARE(m_fenetre->SQLQueryNaissances.rowCount(), 0);
-        QCOMPARE(m_fenetre->SQLQueryMariages.rowCount(), 0);
-        QCOMPARE(m_fenetre->SQLQueryDeces.rowCount(), 0);
+        QCOMPARE(m_fenetre->SQLQueryNaissances().rowCount(), 0);
+        QCOMPARE(m_fenetre->SQLQueryMariages().rowCount(), 0);
+        QCOMPARE(m_fenetre->SQLQueryDeces().rowCount(), 0);
         // The fallback took the host program's path and stored it.
         QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
     }
@@ -265,7 +265,7 @@ void TestFenetreServeur::connexionRefusee()
         const VariableTemporaire variableMotDePasse("ISC_PASSWORD", motDePasse);
         m_fenetre = creerFenetre({u"calendrino"_s, u"5"_s});
         QCOMPARE(m_attentes, 1);
-        QVERIFY(!m_fenetre->IBConnection1.estConnectee());
+        QVERIFY(!m_fenetre->IBConnection1().estConnectee());
         QCOMPARE(pageVisible(), u"TabSheetParametres"_s);
         QCOMPARE(controle<ChampFichier>("FileNameBase")->text(), kInvite);
         QCOMPARE(m_messages, QStringList());
@@ -274,7 +274,7 @@ void TestFenetreServeur::connexionRefusee()
         controle<QPushButton>("BoutonBase")->click();
         QCOMPARE(m_messages, QStringList{kErreurBase});
         QCOMPARE(m_erreurs, QStringList());
-        QVERIFY(!m_fenetre->IBConnection1.estConnectee());
+        QVERIFY(!m_fenetre->IBConnection1().estConnectee());
     }
     if (motDePasse) {
         QFile registre(m_registre);
@@ -287,7 +287,7 @@ void TestFenetreServeur::connexionRefusee()
     controle<QPushButton>("BoutonBase")->click();
     QCOMPARE(m_messages, QStringList{kErreurBase});
     QCOMPARE(m_erreurs, QStringList());
-    QVERIFY(m_fenetre->IBConnection1.estConnectee());
+    QVERIFY(m_fenetre->IBConnection1().estConnectee());
     QComboBox* dossiers = controle<QComboBox>("ComboBoxDossier");
     QCOMPARE(dossiers->count(), 2);
     QCOMPARE(dossiers->itemText(0), u"1 , Hébert"_s);

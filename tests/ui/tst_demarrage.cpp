@@ -130,8 +130,8 @@ void TestDemarrage::positionnement()
 
     const QList<std::pair<GrilleAnniversaires*, int>> attendus{
         {c.dbGridNaissances, naissance}, {c.dbGridMariages, mariage}, {c.dbGridDeces, deces}};
-    const QList<ListeAnniversaires*> listes{&fenetre->SQLQueryNaissances,
-                                            &fenetre->SQLQueryMariages, &fenetre->SQLQueryDeces};
+    const QList<const ListeAnniversaires*> listes{
+        &fenetre->SQLQueryNaissances(), &fenetre->SQLQueryMariages(), &fenetre->SQLQueryDeces()};
     for (qsizetype i = 0; i < attendus.size(); ++i) {
         const auto [grille, ligne] = attendus.at(i);
         QVERIFY(listes.at(i)->estOuverte());
@@ -171,8 +171,8 @@ void TestDemarrage::positionnementLoin()
     CONTROLES(c, *fenetre);
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
-    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), ligne);
-    QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().entier(u"JOUR"_s), qMin(jour, 30));
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), ligne);
+    QCOMPARE(fenetre->SQLQueryNaissances().ligneCourante().entier(u"JOUR"_s), qMin(jour, 30));
     QCOMPARE(ligneCourante(*c.dbGridNaissances), ligne);
     QVERIFY(c.dbGridNaissances->model()->rowCount() > ligne);
     QVERIFY(c.dbGridNaissances->selectionModel()->isRowSelected(ligne));
@@ -202,11 +202,11 @@ void TestDemarrage::defilementJusquAuBout()
         QCoreApplication::processEvents();
     }
     QCOMPARE(modele->rowCount(), 600);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 600);
-    QVERIFY(!fenetre->SQLQueryNaissances.canFetchMore());
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 600);
+    QVERIFY(!fenetre->SQLQueryNaissances().canFetchMore());
     QCOMPARE(modele->index(599, 0).data().toString(), u"30"_s);
     QCOMPARE(modele->index(599, 2).data().toString(), u"N599"_s);
-    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 0);
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 0);
     QCOMPARE(m_banc->vu.erreurs, QStringList());
 }
 
@@ -281,9 +281,9 @@ void TestDemarrage::selections()
     QCOMPARE(c.ParamMariages->itemIndex(), mariagesTous);
     QCOMPARE(c.DecesDepuis->value(), limiteAffichee);
     QCOMPARE(c.DecesDepuis->text(), QString::number(limiteAffichee));
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), naissances);
-    QCOMPARE(fenetre->SQLQueryMariages.rowCount(), mariages);
-    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), deces);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), naissances);
+    QCOMPARE(fenetre->SQLQueryMariages().rowCount(), mariages);
+    QCOMPARE(fenetre->SQLQueryDeces().rowCount(), deces);
     QCOMPARE(m_banc->valeurStockee("DecesDepuis"), std::to_string(decesDepuis));
 }
 
@@ -325,7 +325,7 @@ void TestDemarrage::attente()
     QCOMPARE(fenetre->tentative(), 1 + tentatives);
     QCOMPARE(c.FileNameBase->text(), kInvite);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetParametres);
-    QVERIFY(!fenetre->IBConnection1.estConnectee());
+    QVERIFY(!fenetre->IBConnection1().estConnectee());
 
     c.BoutonAnnuler->click();
     QCOMPARE(m_banc->vu.attentes.size(), attentes);
@@ -349,13 +349,13 @@ void TestDemarrage::connexionALaTroisiemeTentative()
     CONTROLES(c, *fenetre);
 
     QCOMPARE(m_banc->vu.attentes.size(), 2);
-    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
     QCOMPARE(fenetre->tentative(), 13);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
 
     c.BoutonAnnuler->click();
-    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
     QCOMPARE(fenetre->tentative(), 13);
 
     m_banc->enregistrer(parametres(m_dossier->filePath(u"absente.fdb"_s)));
@@ -376,11 +376,11 @@ void TestDemarrage::premierLancement()
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     QCOMPARE(m_banc->vu.attentes, QList<int>());
-    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
     QCOMPARE(c.FileNameBase->text(), m_famille);
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"2 , "_s});
-    QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().texte(u"NOM"_s), u"DUPONT"_s);
+    QCOMPARE(fenetre->SQLQueryNaissances().ligneCourante().texte(u"NOM"_s), u"DUPONT"_s);
 
     QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
     QCOMPARE(m_banc->valeurStockee("NumDossier"), "2");
@@ -401,12 +401,12 @@ void TestDemarrage::repliGardeLesSelectionsChargees()
     const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
     CONTROLES(c, *fenetre);
 
-    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
     QCOMPARE(c.ParamNaissances->itemIndex(), 1);
     QCOMPARE(c.ParamMariages->itemIndex(), 1);
     QCOMPARE(c.DecesDepuis->value(), 10);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 8);
-    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), 4);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 8);
+    QCOMPARE(fenetre->SQLQueryDeces().rowCount(), 4);
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"1 , Autre"_s});
     QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
     QCOMPARE(m_banc->valeurStockee("NumDossier"), "1");
@@ -429,7 +429,7 @@ void TestDemarrage::niParametresNiHote()
         QCOMPARE(grille->model()->rowCount(), 0);
         QCOMPARE(grille->model()->columnCount(), grille == c.dbGridMariages ? 4 : 5);
     }
-    QVERIFY(!fenetre->SQLQueryNaissances.estOuverte());
+    QVERIFY(!fenetre->SQLQueryNaissances().estOuverte());
     QCOMPARE(c.ComboBoxDossier->count(), 0);
     QCOMPARE(m_banc->valeurStockee("NomBase"), "");
     QCOMPARE(m_banc->valeurStockee("NumDossier"), "");
@@ -473,9 +473,9 @@ void TestDemarrage::baseNonGenealogique()
     QCOMPARE(m_banc->vu.messages, QStringList());
     QCOMPARE(c.FileNameBase->text(), kInvite);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetParametres);
-    QCOMPARE(fenetre->SQLQueryNaissances.estOuverte(), naissances);
-    QCOMPARE(fenetre->SQLQueryDeces.estOuverte(), deces);
-    QCOMPARE(fenetre->SQLQueryMariages.estOuverte(), mariages);
+    QCOMPARE(fenetre->SQLQueryNaissances().estOuverte(), naissances);
+    QCOMPARE(fenetre->SQLQueryDeces().estOuverte(), deces);
+    QCOMPARE(fenetre->SQLQueryMariages().estOuverte(), mariages);
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"1 , Famille"_s});
     QCOMPARE(m_banc->valeurStockee("NomBase"), base.toStdString());
 }
@@ -508,7 +508,7 @@ void TestDemarrage::cleDossier()
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{entree});
     QCOMPARE(c.ComboBoxDossier->currentText(), entree);
-    QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().texte(u"NOM"_s), premiereNaissance);
+    QCOMPARE(fenetre->SQLQueryNaissances().ligneCourante().texte(u"NOM"_s), premiereNaissance);
     QCOMPARE(m_banc->valeurStockee("NumDossier"), cle.toStdString());
 }
 
@@ -541,7 +541,7 @@ void TestDemarrage::erreurAuDemarrage()
     QCOMPARE(m_banc->vu.erreurs.size(), 1);
     QVERIFY2(m_banc->vu.erreurs.at(0).contains(extrait), qPrintable(m_banc->vu.erreurs.at(0)));
     QVERIFY(c.Cejour->text().startsWith(u"Aujourd'hui: "_s));
-    QVERIFY(!fenetre->IBConnection1.estConnectee());
+    QVERIFY(!fenetre->IBConnection1().estConnectee());
 
     c.BoutonAnnuler->click();
     QCOMPARE(m_banc->vu.erreurs.size(), 2);

@@ -254,4 +254,3 @@ void TestDispositionPrincipale::ordreDeTabulation()
 
 QTEST_MAIN(TestDispositionPrincipale)
 #include "tst_dispositionprincipale.moc"
-

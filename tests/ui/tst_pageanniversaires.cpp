@@ -123,7 +123,7 @@ void TestPageAnniversaires::changementDeMois()
 
     const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
     CONTROLES(c, *fenetre);
-    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 1);
     const QString cejour = c.Cejour->text();
 
     for (int index : choix)
@@ -133,11 +133,12 @@ void TestPageAnniversaires::changementDeMois()
     QCOMPARE(c.ComboBoxMois->currentIndex(), choix.last());
     QCOMPARE(c.Cejour->text(), cejour);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), naissances);
-    QCOMPARE(fenetre->SQLQueryMariages.rowCount(), mariages);
-    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), deces);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), naissances);
+    QCOMPARE(fenetre->SQLQueryMariages().rowCount(), mariages);
+    QCOMPARE(fenetre->SQLQueryDeces().rowCount(), deces);
     if (naissances > 0)
-        QCOMPARE(fenetre->SQLQueryNaissances.ligneCourante().texte(u"PRENOM"_s), premiereNaissance);
+        QCOMPARE(fenetre->SQLQueryNaissances().ligneCourante().texte(u"PRENOM"_s),
+                 premiereNaissance);
     const QList<std::pair<GrilleAnniversaires*, int>> grilles{
         {c.dbGridNaissances, naissances}, {c.dbGridMariages, mariages}, {c.dbGridDeces, deces}};
     for (const auto& [grille, lignes] : grilles) {
@@ -173,16 +174,17 @@ void TestPageAnniversaires::moisSaisi()
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     QCOMPARE(c.ComboBoxMois->currentText(), saisie);
     QCOMPARE(c.ComboBoxMois->currentIndex(), -1);
-    for (ListeAnniversaires* liste :
-         {&fenetre->SQLQueryNaissances, &fenetre->SQLQueryMariages, &fenetre->SQLQueryDeces}) {
+    for (const ListeAnniversaires* liste :
+         {&fenetre->SQLQueryNaissances(), &fenetre->SQLQueryMariages(),
+          &fenetre->SQLQueryDeces()}) {
         QVERIFY(liste->estOuverte());
         QCOMPARE(liste->rowCount(), 0);
     }
 
     c.ComboBoxMois->setCurrentIndex(1);
     QCOMPARE(c.ComboBoxMois->currentText(), u"Février"_s);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
-    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), 6);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryDeces().rowCount(), 6);
     QCOMPARE(m_banc->vu.erreurs, QStringList());
 }
 
@@ -199,10 +201,10 @@ void TestPageAnniversaires::annulerApresChangementDeMois()
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
-    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 1);
     QCOMPARE(ligneCourante(*c.dbGridNaissances), 1);
-    QCOMPARE(fenetre->SQLQueryDeces.indexCourant(), 5);
+    QCOMPARE(fenetre->SQLQueryDeces().indexCourant(), 5);
 }
 
 // Without a database there is no statement to run: the standard report,

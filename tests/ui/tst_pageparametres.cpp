@@ -156,7 +156,7 @@ void TestPageParametres::enregistrerLimite()
     QCOMPARE(m_banc->valeurStockee("DecesDepuis"), stockee.toStdString());
     QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
     QCOMPARE(c.DecesDepuis->text(), stockee);
-    QCOMPARE(fenetre->SQLQueryDeces.rowCount(), deces);
+    QCOMPARE(fenetre->SQLQueryDeces().rowCount(), deces);
 }
 
 void TestPageParametres::enregistrerDossier_data()
@@ -210,7 +210,7 @@ void TestPageParametres::enregistrerSelections()
 {
     const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
     CONTROLES(c, *fenetre);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 0);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 0);
     auto* tous = c.ParamNaissances->findChild<QRadioButton*>(u"element1"_s);
     QVERIFY(tous);
     QCOMPARE(tous->text(), u"Tous les individus"_s);
@@ -221,7 +221,7 @@ void TestPageParametres::enregistrerSelections()
     QCOMPARE(m_banc->valeurStockee("NaissanceTous"), "1");
     QCOMPARE(m_banc->valeurStockee("MariagesTous"), "0");
     QCOMPARE(c.ParamNaissances->itemIndex(), 1);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 8);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 8);
     QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetAnniversaires);
 }
 
@@ -239,7 +239,7 @@ void TestPageParametres::enregistrerCheminInvalide()
     c.BoutonEnregistrer->click();
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
-    QVERIFY(fenetre->IBConnection1.estConnectee());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
     QCOMPARE(c.FileNameBase->text(), m_famille);
     QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
     QCOMPARE(m_banc->valeurStockee("NumDossier"), "2");
@@ -307,7 +307,7 @@ void TestPageParametres::connecter()
     m_banc->enregistrer(parametres(m_famille));
     const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
     CONTROLES(c, *fenetre);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
     auto* edition = c.FileNameBase->findChild<QLineEdit*>();
     QVERIFY(edition);
     saisir(*edition, chemin);
@@ -318,8 +318,8 @@ void TestPageParametres::connecter()
     QCOMPARE(m_banc->vu.erreurs.size(), erreur ? 1 : 0);
     QCOMPARE(elements(*c.ComboBoxDossier), entrees);
     QCOMPARE(c.ComboBoxDossier->currentText(), texte);
-    QCOMPARE(fenetre->IBConnection1.estConnectee(), connectee);
-    QCOMPARE(fenetre->IBConnection1.nomBase(), chemin);
+    QCOMPARE(fenetre->IBConnection1().estConnectee(), connectee);
+    QCOMPARE(fenetre->IBConnection1().nomBase(), chemin);
     QCOMPARE(c.FileNameBase->text(), chemin);
     for (GrilleAnniversaires* grille : {c.dbGridNaissances, c.dbGridMariages, c.dbGridDeces})
         QCOMPARE(grille->model()->rowCount(), 0);
@@ -357,8 +357,8 @@ void TestPageParametres::annulerApresConnecter()
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"1 , Famille"_s});
     QCOMPARE(c.DecesDepuis->value(), 0);
     QCOMPARE(c.ParamMariages->itemIndex(), 0);
-    QCOMPARE(fenetre->SQLQueryNaissances.rowCount(), 5);
-    QCOMPARE(fenetre->SQLQueryNaissances.indexCourant(), 1);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 1);
 }
 
 void TestPageParametres::parcourir_data()
