@@ -1,4 +1,3 @@
-#include "db/VerrouFirebird.h"
 #include "ui/Images.h"
 #include "ui/ServicesFenetre.h"
 #include "ui/Unit1.h"
@@ -11,7 +10,6 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(calendrino::iconeProgramme());
     QApplication::setApplicationName(QStringLiteral("Calendrino"));
     QApplication::setApplicationDisplayName(QStringLiteral("Calendrino"));
-    calendrino::preparerVerrouFirebird();
 
     // Creating the window loads the settings, waits for the database when
     // asked to and opens the lists, all before it is first shown.

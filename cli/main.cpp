@@ -1,7 +1,6 @@
 #include "cli/Commande.h"
 #include "cli/Environnement.h"
 #include "cli/TraductionParseur.h"
-#include "db/VerrouFirebird.h"
 
 #include <QCoreApplication>
 
@@ -11,7 +10,6 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));
     calendrino::TraductionParseur francais;
     QCoreApplication::installTranslator(&francais);
-    calendrino::preparerVerrouFirebird();
     return calendrino::executerCommande(QCoreApplication::arguments(),
                                         calendrino::Environnement::systeme());
 }

@@ -1,12 +1,14 @@
 #include "db/VerrouFirebird.h"
 
+#include "db/ErreurBase.h"
+#include "plateforme/Plateforme.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QtGlobal>
 
-#include <unistd.h>
+using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
@@ -17,10 +19,11 @@ void preparerVerrouFirebird()
     QString racine = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (racine.isEmpty() || !QFileInfo(racine).isWritable())
         racine = QDir::tempPath();
-    const QString dossier =
-        racine + QStringLiteral("/calendrino-firebird-") + QString::number(getuid());
-    QDir().mkpath(dossier);
-    QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString dossier = racine + u"/calendrino-firebird-"_s + identifiantUtilisateur();
+    if (const std::optional<QString> echec = preparerDossierPrive(dossier)) {
+        throw ErreurBase(
+            u"Dossier des verrous Firebird « %1 » inutilisable : %2"_s.arg(dossier, *echec));
+    }
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dossier));
 }
 

@@ -53,8 +53,8 @@ int main(int argc, char* argv[])
     const QString fichier =
         QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     const QString provisoire = fichier + QStringLiteral(".partiel");
-    calendrino::preparerVerrouFirebird();
     try {
+        calendrino::preparerVerrouFirebird();
         QElapsedTimer chrono;
         chrono.start();
         const Arbre arbre = genererArbre(nbPersonnes, nbDossiers, valeurGraine);

@@ -1,5 +1,7 @@
 #include "tests/cli/AideCli.h"
 
+#include "tests/support/Processus.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,11 +60,13 @@ QByteArray lire(const QString& fichier)
 }
 
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
-                const QString& sortieVers)
+                const QString& sortieVers, const std::function<void(QProcessEnvironment&)>& ajuster)
 {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, registre);
     environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
+    if (ajuster)
+        ajuster(environnement);
     QProcess cli;
     cli.setProcessEnvironment(environnement);
     if (!sortieVers.isEmpty())
@@ -71,15 +75,13 @@ Resultat lancer(const QStringList& arguments, const QString& registre, const QSt
               QStringList{u"-f"_s, u"@"_s + maintenant, QStringLiteral(CALENDRINO_CLI)} +
                   arguments);
     Resultat resultat;
-    if (!cli.waitForStarted() || !cli.waitForFinished(120000)) {
-        resultat.erreurs = cli.errorString();
-        cli.kill();
-        cli.waitForFinished();
+    if (const std::optional<QString> echec = calendrino::attendreFin(cli, 120000)) {
+        resultat.erreurs = *echec;
         return resultat;
     }
     resultat.sortie = cli.readAllStandardOutput();
     resultat.erreurs = QString::fromUtf8(cli.readAllStandardError());
-    resultat.statut = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    resultat.statut = cli.exitCode();
     return resultat;
 }
 

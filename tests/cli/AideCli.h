@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // What the tests of calendrino-cli share: the settings file they hand it, and
@@ -42,9 +44,11 @@ struct Resultat
 // French locale, and its clock (and so the embedded engine's CURRENT_DATE)
 // starting at `maintenant` ("2009-02-09 10:00:00"). A process that does not
 // start or finish gives statut -1 and the reason in `erreurs`. With
-// `sortieVers`, standard output goes to that file instead.
+// `sortieVers`, standard output goes to that file instead; `ajuster` changes
+// the environment it runs in.
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
-                const QString& sortieVers = {});
+                const QString& sortieVers = {},
+                const std::function<void(QProcessEnvironment&)>& ajuster = {});
 
 // The entries of a list in a one-month JSON export ("naissances", ...).
 QJsonArray listeJson(const QByteArray& json, const QString& liste);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What the program needs of the operating system beyond Qt, in one place:
+// each system has its own implementation file, chosen by the build.
+namespace calendrino {
+
+// The current user's identifier as the system knows it, as text (the
+// numeric user id on POSIX systems).
+QString identifiantUtilisateur();
+
+// Makes `chemin` a folder that only the current user may enter, creating it
+// when absent. Gives the reason when it cannot: its parent is missing, or it
+// is a file, a link or another user's folder.
+std::optional<QString> preparerDossierPrive(const QString& chemin);
+
+} // namespace calendrino
