@@ -1,5 +1,6 @@
 #include "bench/genere/Arbre.h"
 #include "db/VerrouFirebird.h"
+#include "tests/support/Processus.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -105,7 +106,8 @@ void TestGenere::baseChargee()
     genere.start(QStringLiteral(CALENDRINO_GENERE),
                  {QStringLiteral("--personnes"), QStringLiteral("300"),
                   QStringLiteral("--dossiers"), QStringLiteral("2"), fichier});
-    QVERIFY(genere.waitForFinished(120000));
+    const std::optional<QString> echec = attendreFin(genere, 120000);
+    QVERIFY2(!echec, qPrintable(echec.value_or(QString())));
     QVERIFY2(genere.exitCode() == 0, genere.readAll().constData());
     QVERIFY(!QFileInfo::exists(fichier + QStringLiteral(".partiel")));
 

@@ -134,7 +134,9 @@ Resultat TestCliServeur::lancer(const QStringList& arguments,
     if (!fin.wait(kDelaiMaximal)) {
         cli.kill();
         cli.waitForFinished();
-        resultat.erreurs = u"calendrino-cli ne s'est pas terminé"_s;
+        resultat.erreurs =
+            u"calendrino-cli ne s'est pas terminé :\n"_s +
+            QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
         return resultat;
     }
     resultat.statut = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;

@@ -1,6 +1,8 @@
 #include "tests/support/BaseDeTest.h"
 
+#include "db/ErreurBase.h"
 #include "db/VerrouFirebird.h"
+#include "tests/support/Processus.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +30,11 @@ static QString lire(const QString& chemin, QString* erreur)
 
 QString creer(const QString& fichier, const QStringList& scripts)
 {
-    calendrino::preparerVerrouFirebird();
+    try {
+        calendrino::preparerVerrouFirebird();
+    } catch (const calendrino::ErreurBase& erreur) {
+        return erreur.message();
+    }
     QFile::remove(fichier);
 
     QString texte = QStringLiteral("SET SQL DIALECT 3;\nCREATE DATABASE '%1' USER 'SYSDBA' "
@@ -54,11 +60,10 @@ QString creer(const QString& fichier, const QStringList& scripts)
     isql.start(QStringLiteral(CALENDRINO_ISQL),
                {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
                 QStringLiteral("UTF8"), QStringLiteral("-i"), source.fileName()});
-    if (!isql.waitForStarted())
-        return QStringLiteral(CALENDRINO_ISQL " ne démarre pas : ") + isql.errorString();
-    isql.waitForFinished(120000);
+    if (const std::optional<QString> echec = calendrino::attendreFin(isql, 120000))
+        return *echec;
     const QString sortie = QString::fromUtf8(isql.readAll());
-    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+    if (isql.exitCode() != 0)
         return QStringLiteral("isql-fb a échoué sur %1 :\n%2").arg(fichier, sortie);
     return {};
 }

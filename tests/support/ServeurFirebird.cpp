@@ -1,5 +1,7 @@
 #include "tests/support/ServeurFirebird.h"
 
+#include "tests/support/Processus.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -117,15 +119,14 @@ QString ServeurFirebird::preparer()
     isql.setProcessChannelMode(QProcess::MergedChannels);
     isql.start(QStringLiteral(CALENDRINO_ISQL),
                {u"-q"_s, u"-b"_s, u"-user"_s, QString::fromLatin1(utilisateur)});
-    if (!isql.waitForStarted())
-        return u"isql-fb ne démarre pas : "_s + isql.errorString();
     isql.write(u"CREATE DATABASE '%1';\nCREATE USER %2 PASSWORD '%3' USING PLUGIN Srp;\nCOMMIT;\n"_s
                    .arg(chemin(u"security3.fdb"_s), QString::fromLatin1(utilisateur),
                         QString::fromLatin1(motDePasse))
                    .toUtf8());
     isql.closeWriteChannel();
-    isql.waitForFinished(60000);
-    if (isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+    if (const std::optional<QString> echec = calendrino::attendreFin(isql, 60000))
+        return u"base de sécurité du serveur impossible à créer : "_s + *echec;
+    if (isql.exitCode() != 0)
         return u"base de sécurité du serveur impossible à créer :\n"_s +
                QString::fromLocal8Bit(isql.readAll());
     return {};
