@@ -164,9 +164,9 @@ void TestFenetreServeur::verifierListesDeJuin()
              Juin2009::naissances);
     QCOMPARE(lignes(m_fenetre->SQLQueryMariages(), {u"JOUR"_s, u"MARI"_s, u"FEMME"_s, u"ANNEE"_s}),
              Juin2009::mariages);
-    QCOMPARE(
-        lignes(m_fenetre->SQLQueryDeces(), {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
-        Juin2009::deces);
+    QCOMPARE(lignes(m_fenetre->SQLQueryDeces(),
+                    {u"JOUR"_s, u"NOM"_s, u"PRENOM"_s, u"ANNEE"_s, u"AGE"_s}),
+             Juin2009::deces);
 }
 
 void TestFenetreServeur::demarrage_data()
