@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Calendrino needs to build, run and test.
+# Installs the Debian packages Calendrino needs to build, run and test, and
+# those named as arguments (what one further step needs).
 # Idempotent and quiet when everything is there. As root it runs apt-get;
 # otherwise it prints the exact command to run.
 set -euo pipefail
@@ -9,6 +10,7 @@ paquets=(
     qt6-base-dev libqt6sql6-ibase
     libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
     faketime libical-dev
+    "$@"
 )
 
 manquants=()
