@@ -11,6 +11,10 @@ ErreurSysteme::ErreurSysteme(std::string_view action, int numeroErreur)
     : std::runtime_error(std::string(action) + " impossible : " + texteErreurSysteme(numeroErreur))
 {}
 
+ErreurSysteme::ErreurSysteme(std::string_view action, std::string_view raison)
+    : std::runtime_error(std::string(action) + " impossible : " + std::string(raison))
+{}
+
 void echecSysteme(std::string_view action, const std::filesystem::path& chemin)
 {
     echecSysteme(action, chemin, errno);

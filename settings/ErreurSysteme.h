@@ -15,6 +15,8 @@ class ErreurSysteme : public std::runtime_error
 {
 public:
     ErreurSysteme(std::string_view action, int numeroErreur);
+    // For a refusal of the program's own rather than of the system.
+    ErreurSysteme(std::string_view action, std::string_view raison);
 };
 
 // Throws ErreurSysteme for `action` on `chemin` ("lecture de", a file), with

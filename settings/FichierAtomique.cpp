@@ -57,6 +57,22 @@ void viderDossierSurDisque(const std::filesystem::path& dossier)
 
 } // namespace
 
+std::filesystem::path suivreLiens(const std::filesystem::path& fichier)
+{
+    std::filesystem::path chemin = fichier;
+    // The system's own limit on the links of one path.
+    for (int liens = 0; liens < 40; ++liens) {
+        std::error_code erreur;
+        const std::filesystem::path cible = std::filesystem::read_symlink(chemin, erreur);
+        // Not a link, or nothing there: what is found is used as it is, and a
+        // failure to reach it is reported by the operation on it.
+        if (erreur)
+            return chemin;
+        chemin = cible.is_absolute() ? cible : chemin.parent_path() / cible;
+    }
+    echecSysteme("résolution du lien symbolique", fichier, ELOOP);
+}
+
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier)
 {
     const Descripteur descripteur(::open(fichier.c_str(), O_RDONLY | O_CLOEXEC));

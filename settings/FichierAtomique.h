@@ -7,6 +7,12 @@
 
 namespace calendrino {
 
+// What `fichier` names once the symbolic links at its end are followed, each
+// target taken from its link's folder when relative: `fichier` itself when it
+// is not a link, and a link's target even when that does not exist yet. Throws
+// ErreurSysteme when the links go round in a loop.
+std::filesystem::path suivreLiens(const std::filesystem::path& fichier);
+
 // The whole content of a file; nullopt when there is no such file. Throws
 // ErreurSysteme when it exists but cannot be read.
 std::optional<std::string> lireFichier(const std::filesystem::path& fichier);

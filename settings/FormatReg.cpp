@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace calendrino {
 
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view entete = "Windows Registry Editor Version 5.00";
 constexpr std::string_view racine = "HKEY_CURRENT_USER";
 constexpr std::string_view marqueOrdreOctets = "\xEF\xBB\xBF";
+constexpr std::string_view marqueUtf16Le = "\xFF\xFE";
 constexpr std::string_view blancs = " \t";
 
 bool estBlanche(std::string_view ligne)
@@ -84,6 +86,10 @@ private:
     std::size_t m_index = 0;
     int m_numero = 1;
     Ruche m_ruche;
+    // The keys met so far, and the value names of the current key, as
+    // utf8::pliee gives them: a name given twice is found at once.
+    std::unordered_set<std::string> m_cles;
+    std::unordered_set<std::string> m_noms;
 };
 
 Analyseur::Analyseur(std::string_view texte)
@@ -144,9 +150,10 @@ void Analyseur::lireSection(std::string_view ligne)
     }
     if (const std::optional<std::string> defaut = defautCheminCle(chemin))
         erreur(*defaut);
-    if (m_ruche.section(chemin))
+    if (!m_cles.insert(utf8::pliee(chemin)).second)
         erreur("clé décrite deux fois");
     m_ruche.ajouterCle(chemin);
+    m_noms.clear();
 }
 
 void Analyseur::lireValeur(std::string_view ligne)
@@ -207,12 +214,8 @@ void Analyseur::lireValeur(std::string_view ligne)
         erreur("type de valeur inconnu");
     }
 
-    const bool doublon =
-        std::any_of(section.valeurs.begin(), section.valeurs.end(), [&](const ValeurStockee& v) {
-            return utf8::egauxSansCasse(v.nom, valeur.nom);
-        });
     m_numero = premiereLigne;
-    if (doublon)
+    if (!m_noms.insert(utf8::pliee(valeur.nom)).second)
         erreur("valeur « " + valeur.nom + " » décrite deux fois dans la même clé");
     section.valeurs.push_back(std::move(valeur));
 }
@@ -362,14 +365,8 @@ void ecrireValeur(std::string& sortie, const ValeurStockee& valeur, std::string_
     sortie += finDeLigne;
 }
 
-} // namespace
-
-ErreurFormatReg::ErreurFormatReg(int ligne, std::string raison)
-    : std::runtime_error("ligne " + std::to_string(ligne) + " : " + raison), m_ligne(ligne),
-      m_raison(std::move(raison))
-{}
-
-Ruche lireFormatReg(std::string_view texte)
+// A text of one of the registry file's encodings, UTF-8, parsed.
+Ruche lireUtf8(std::string_view texte)
 {
     // A crash on some file systems leaves blocks of nulls: they are damage, not text.
     const std::size_t nul = texte.find('\0');
@@ -384,9 +381,58 @@ Ruche lireFormatReg(std::string_view texte)
     return Analyseur(texte).analyser();
 }
 
+// The encoding a text recognisably has when it is not one the file may have:
+// by its byte order mark, or by a null in one of its first two bytes, where a
+// registry export has the first letter of its header.
+std::optional<std::string_view> encodageRefuse(std::string_view texte)
+{
+    using namespace std::string_view_literals;
+    if (texte.starts_with("\xFF\xFE\0\0"sv))
+        return "UTF-32LE";
+    if (texte.starts_with("\0\0\xFE\xFF"sv))
+        return "UTF-32BE";
+    if (texte.starts_with("\xFE\xFF"sv))
+        return "UTF-16BE";
+    if (texte.starts_with(marqueUtf16Le) || texte.size() < 2 ||
+        (texte[0] == '\0') == (texte[1] == '\0'))
+        return std::nullopt;
+    return texte[1] == '\0' ? "UTF-16LE sans marque d'ordre des octets"
+                            : "UTF-16BE sans marque d'ordre des octets";
+}
+
+} // namespace
+
+ErreurFormatReg::ErreurFormatReg(int ligne, std::string raison)
+    : std::runtime_error("ligne " + std::to_string(ligne) + " : " + raison), m_ligne(ligne),
+      m_raison(std::move(raison))
+{}
+
+ErreurEncodageReg::ErreurEncodageReg(std::string_view encodage)
+    : std::runtime_error("encodage " + std::string(encodage) +
+                         " non pris en charge ; encodages acceptés : UTF-8, et UTF-16LE avec sa "
+                         "marque d'ordre des octets (export de l'Éditeur du Registre)")
+{}
+
+Ruche lireFormatReg(std::string_view texte)
+{
+    if (const std::optional<std::string_view> encodage = encodageRefuse(texte))
+        throw ErreurEncodageReg(*encodage);
+    if (!texte.starts_with(marqueUtf16Le))
+        return lireUtf8(texte);
+    const utf8::DecodageUtf16 decodage = utf8::decoderUtf16Le(texte.substr(marqueUtf16Le.size()));
+    if (decodage.invalide)
+        throw ErreurFormatReg(numeroDeLigne(decodage.texte, decodage.texte.size()),
+                              "texte qui n'est pas de l'UTF-16LE valide");
+    Ruche ruche = lireUtf8(decodage.texte);
+    ruche.encodage = Encodage::Utf16Le;
+    return ruche;
+}
+
 std::string ecrireFormatReg(const Ruche& ruche)
 {
-    const std::string_view finDeLigne = ruche.finsDeLigneCrLf ? "\r\n" : "\n";
+    const bool utf16 = ruche.encodage == Encodage::Utf16Le;
+    // The registry editor always ends its UTF-16 lines with CRLF.
+    const std::string_view finDeLigne = ruche.finsDeLigneCrLf || utf16 ? "\r\n" : "\n";
     std::string sortie(entete);
     sortie += finDeLigne;
     for (const SectionCle& section : ruche.sections) {
@@ -403,6 +449,8 @@ std::string ecrireFormatReg(const Ruche& ruche)
             ecrireValeur(sortie, valeur, finDeLigne);
     }
     sortie += finDeLigne;
+    if (utf16)
+        return std::string(marqueUtf16Le) + utf8::encoderUtf16Le(sortie);
     return sortie;
 }
 

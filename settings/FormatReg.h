@@ -8,7 +8,8 @@
 
 /*
  * The text format of Windows registry exports (version 5.00) in UTF-8, as
- * the registry file holds it:
+ * the registry file holds it, or in UTF-16LE behind a byte order mark, as
+ * Windows' registry editor writes it:
  *
  *   Windows Registry Editor Version 5.00
  *
@@ -40,14 +41,27 @@ private:
     std::string m_raison;
 };
 
-// Also refused: keys outside HKEY_CURRENT_USER, a key or a value given twice,
-// deletion entries ("[-...]", "=-"), comments, escapes other than \\ and \",
-// text that is not UTF-8, and null characters.
+// A text in another encoding (UTF-16BE, UTF-32, UTF-16 without its byte
+// order mark): what() names it and the encodings accepted.
+class ErreurEncodageReg : public std::runtime_error
+{
+public:
+    explicit ErreurEncodageReg(std::string_view encodage);
+};
+
+// Throws ErreurEncodageReg, or ErreurFormatReg for a text in an accepted
+// encoding that is not an export. Also refused: keys outside
+// HKEY_CURRENT_USER, a key or a value given twice, deletion entries
+// ("[-...]", "=-"), comments, escapes other than \\ and \", text that is not
+// well-formed in its encoding, and null characters. The ruche keeps the
+// text's encoding and line ends.
 Ruche lireFormatReg(std::string_view texte);
 
 // The file text: the header, then each key after a blank line, then a blank
-// line, all with the ruche's line ends. Strings with a line break are
-// written as hex(1) so that each value stays on its own lines.
+// line, all with the ruche's line ends, in its encoding; in UTF-16LE, behind
+// the byte order mark and with CRLF line ends, as the registry editor
+// writes. Strings with a line break are written as hex(1) so that each value
+// stays on its own lines.
 std::string ecrireFormatReg(const Ruche& ruche);
 
 } // namespace calendrino

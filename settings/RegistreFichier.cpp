@@ -49,16 +49,19 @@ std::filesystem::path dossierPersonnel()
 
 } // namespace
 
-RegistreFichier::RegistreFichier(std::filesystem::path fichier)
-    : m_fichier(std::move(fichier)), m_verrou(avecSuffixe(m_fichier, ".verrou")),
-      m_nouveau(avecSuffixe(m_fichier, ".nouveau"))
-{}
+RegistreFichier::RegistreFichier(std::filesystem::path fichier) : m_fichier(std::move(fichier)) {}
 
-Ruche RegistreFichier::lireRuche() const
+RegistreFichier::Emplacement RegistreFichier::emplacement() const
+{
+    std::filesystem::path fichier = suivreLiens(m_fichier);
+    return Emplacement{fichier, avecSuffixe(fichier, ".verrou"), avecSuffixe(fichier, ".nouveau")};
+}
+
+Ruche RegistreFichier::lireRuche(const std::filesystem::path& fichier) const
 {
     std::optional<std::string> contenu;
     try {
-        contenu = lireFichier(m_fichier);
+        contenu = lireFichier(fichier);
     } catch (const ErreurSysteme& e) {
         throw ErreurFichierRegistre(m_fichier, e.what());
     }
@@ -68,26 +71,34 @@ Ruche RegistreFichier::lireRuche() const
         return lireFormatReg(*contenu);
     } catch (const ErreurFormatReg& e) {
         throw ErreurFichierRegistre(m_fichier, e.ligne(), e.raison());
+    } catch (const ErreurEncodageReg& e) {
+        throw ErreurFichierRegistre(m_fichier, e.what());
     }
 }
 
 Ruche RegistreFichier::lireSousVerrou() const
 {
-    const VerrouFichier verrou = VerrouFichier::pourLecture(m_verrou);
-    return lireRuche();
+    try {
+        const Emplacement ici = emplacement();
+        const VerrouFichier verrou = VerrouFichier::pourLecture(ici.verrou);
+        return lireRuche(ici.fichier);
+    } catch (const ErreurSysteme& e) {
+        throw ErreurFichierRegistre(m_fichier, e.what());
+    }
 }
 
 void RegistreFichier::modifier(const std::function<void(Ruche&)>& changement) const
 {
-    const VerrouFichier verrou = VerrouFichier::pourEcriture(m_verrou);
-    Ruche ruche = lireRuche();
+    const Emplacement ici = emplacement();
+    const VerrouFichier verrou = VerrouFichier::pourEcriture(ici.verrou);
+    Ruche ruche = lireRuche(ici.fichier);
     const std::string avant = ecrireFormatReg(ruche);
     changement(ruche);
     const std::string apres = ecrireFormatReg(ruche);
     if (apres == avant)
         return;
-    exigerModifiable(m_fichier);
-    remplacerFichier(m_fichier, m_nouveau, apres);
+    exigerModifiable(ici.fichier);
+    remplacerFichier(ici.fichier, ici.nouveau, apres);
 }
 
 Poignee RegistreFichier::ouvrir(std::string_view chemin, bool ecriture)

@@ -19,6 +19,11 @@ struct Ruche;
 // at the first write, for their owner only. A file that cannot be read or
 // parsed is an ErreurFichierRegistre and is never rewritten.
 //
+// A symbolic link at the file's path (as dotfile managers make) is followed
+// at each operation: the lock, the new file and the replacement are those of
+// its target, in the target's folder, and the link stays. The lock file
+// itself is never opened through a link.
+//
 // An instance is used by one thread at a time.
 class RegistreFichier : public Registre
 {
@@ -38,7 +43,17 @@ private:
         bool ecriture;
     };
 
-    Ruche lireRuche() const;
+    // The files of one operation: the registry file once its links are
+    // followed, its lock and its new version.
+    struct Emplacement
+    {
+        std::filesystem::path fichier;
+        std::filesystem::path verrou;
+        std::filesystem::path nouveau;
+    };
+
+    Emplacement emplacement() const;
+    Ruche lireRuche(const std::filesystem::path& fichier) const;
     Ruche lireSousVerrou() const;
     // Applies `changement` to the file under the lock and writes the result
     // when it differs. Throws ErreurSysteme when it cannot be written.
@@ -46,8 +61,6 @@ private:
     Poignee ouvrir(std::string_view chemin, bool ecriture);
 
     const std::filesystem::path m_fichier;
-    const std::filesystem::path m_verrou;
-    const std::filesystem::path m_nouveau;
     std::map<Poignee, CleOuverteFichier> m_cles;
     std::uintptr_t m_derniereCle = 0;
 };

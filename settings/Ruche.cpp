@@ -8,41 +8,22 @@ namespace calendrino {
 
 namespace {
 
-std::vector<std::string_view> parties(std::string_view chemin)
-{
-    std::vector<std::string_view> resultat;
-    if (chemin.empty())
-        return resultat;
-    std::size_t debut = 0;
-    for (;;) {
-        const std::size_t separateur = chemin.find('\\', debut);
-        resultat.push_back(chemin.substr(debut, separateur - debut));
-        if (separateur == std::string_view::npos)
-            return resultat;
-        debut = separateur + 1;
-    }
-}
-
 // Whether `debut` names `chemin` itself or one of its parents.
 bool commencePar(std::string_view chemin, std::string_view debut)
 {
-    const std::vector<std::string_view> partiesChemin = parties(chemin);
-    const std::vector<std::string_view> partiesDebut = parties(debut);
-    if (partiesDebut.size() > partiesChemin.size())
-        return false;
-    return std::equal(partiesDebut.begin(), partiesDebut.end(), partiesChemin.begin(),
-                      utf8::egauxSansCasse);
+    if (debut.empty())
+        return true;
+    const std::optional<std::size_t> fin = utf8::finDuPrefixeSansCasse(chemin, debut);
+    return fin && (*fin == chemin.size() || chemin[*fin] == '\\');
 }
 
-bool memeCle(std::string_view a, std::string_view b)
-{
-    return parties(a).size() == parties(b).size() && commencePar(a, b);
-}
-
+// A backslash is upper-cased to itself and is never part of a longer
+// character, so two paths name the same key when they are equal whole.
 template <typename Sections> auto trouverSection(Sections& sections, std::string_view chemin)
 {
-    return std::find_if(sections.begin(), sections.end(),
-                        [&](const SectionCle& s) { return memeCle(s.chemin, chemin); });
+    return std::find_if(sections.begin(), sections.end(), [&](const SectionCle& s) {
+        return utf8::egauxSansCasse(s.chemin, chemin);
+    });
 }
 
 template <typename Valeurs> auto trouverValeur(Valeurs& valeurs, std::string_view nom)
@@ -103,8 +84,8 @@ std::optional<std::string> defautCheminCle(std::string_view chemin)
         return "chemin de clé qui n'est pas de l'UTF-8 valide";
     if (chemin.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return "chemin de clé contenant un saut de ligne ou un caractère nul";
-    const std::vector<std::string_view> p = parties(chemin);
-    if (std::any_of(p.begin(), p.end(), [](std::string_view partie) { return partie.empty(); }))
+    if (!chemin.empty() && (chemin.front() == '\\' || chemin.back() == '\\' ||
+                            chemin.find("\\\\") != std::string_view::npos))
         return "chemin de clé contenant un nom vide";
     return std::nullopt;
 }

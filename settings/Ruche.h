@@ -28,14 +28,19 @@ struct SectionCle
     std::vector<ValeurStockee> valeurs;
 };
 
+// The text encodings of a registry file: UTF-8, or UTF-16LE behind a byte
+// order mark, as Windows' registry editor exports.
+enum class Encodage { Utf8, Utf16Le };
+
 // The emulated HKEY_CURRENT_USER as the file holds it: its sections in file
-// order, and the line ends to write it back with. A key exists when it has a
+// order, and the line ends and encoding to write it back with. A key exists when it has a
 // section or when one of its subkeys has one, as an imported export would
 // create it. Paths and names compare without regard to case.
 struct Ruche
 {
     std::vector<SectionCle> sections;
     bool finsDeLigneCrLf = false;
+    Encodage encodage = Encodage::Utf8;
 
     bool cleExiste(std::string_view chemin) const;
     const SectionCle* section(std::string_view chemin) const;

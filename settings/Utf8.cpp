@@ -101,12 +101,13 @@ std::optional<std::size_t> premierOctetInvalide(std::string_view texte)
     return std::nullopt;
 }
 
-std::vector<std::uint8_t> versUtf16Le(std::string_view texte)
+std::string encoderUtf16Le(std::string_view texte)
 {
-    std::vector<std::uint8_t> octets;
+    std::string octets;
+    octets.reserve(texte.size() * 2);
     const auto ajouter = [&](char32_t unite) {
-        octets.push_back(static_cast<std::uint8_t>(unite & 0xFF));
-        octets.push_back(static_cast<std::uint8_t>(unite >> 8));
+        octets.push_back(static_cast<char>(unite & 0xFF));
+        octets.push_back(static_cast<char>(unite >> 8));
     };
     std::size_t position = 0;
     while (position < texte.size()) {
@@ -123,33 +124,91 @@ std::vector<std::uint8_t> versUtf16Le(std::string_view texte)
             ajouter(c);
         }
     }
-    ajouter(0);
     return octets;
+}
+
+DecodageUtf16 decoderUtf16Le(std::string_view octets)
+{
+    DecodageUtf16 resultat;
+    resultat.texte.reserve(octets.size() / 2);
+    const auto unite = [&](std::size_t i) {
+        return static_cast<unsigned char>(octets[i]) |
+               (char32_t{static_cast<unsigned char>(octets[i + 1])} << 8);
+    };
+    std::size_t i = 0;
+    while (i + 1 < octets.size()) {
+        char32_t c = unite(i);
+        std::size_t longueur = 2;
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            break;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 3 >= octets.size())
+                break;
+            const char32_t suite = unite(i + 2);
+            if (suite < 0xDC00 || suite > 0xDFFF)
+                break;
+            c = 0x10000 + ((c - 0xD800) << 10) + (suite - 0xDC00);
+            longueur = 4;
+        }
+        encoder(c, resultat.texte);
+        i += longueur;
+    }
+    if (i < octets.size())
+        resultat.invalide = i;
+    return resultat;
+}
+
+std::vector<std::uint8_t> versUtf16Le(std::string_view texte)
+{
+    const std::string octets = encoderUtf16Le(texte);
+    std::vector<std::uint8_t> resultat(octets.begin(), octets.end());
+    resultat.insert(resultat.end(), 2, 0);
+    return resultat;
 }
 
 std::optional<std::string> depuisUtf16Le(const std::vector<std::uint8_t>& octets)
 {
-    if (octets.size() % 2 != 0)
+    std::string_view vue(reinterpret_cast<const char*>(octets.data()), octets.size());
+    if (vue.size() % 2 == 0 && vue.ends_with(std::string_view("\0\0", 2)))
+        vue.remove_suffix(2);
+    DecodageUtf16 decodage = decoderUtf16Le(vue);
+    if (decodage.invalide || decodage.texte.find('\0') != std::string::npos)
         return std::nullopt;
-    std::vector<char32_t> unites;
-    for (std::size_t i = 0; i < octets.size(); i += 2)
-        unites.push_back(octets[i] | (char32_t{octets[i + 1]} << 8));
-    if (!unites.empty() && unites.back() == 0)
-        unites.pop_back();
+    return std::move(decodage.texte);
+}
 
-    std::string texte;
-    for (std::size_t i = 0; i < unites.size(); ++i) {
-        char32_t c = unites[i];
-        if (c == 0 || (c >= 0xDC00 && c <= 0xDFFF))
+std::optional<std::size_t> finDuPrefixeSansCasse(std::string_view texte, std::string_view prefixe)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (j < prefixe.size()) {
+        if (i == texte.size())
             return std::nullopt;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= unites.size() || unites[i + 1] < 0xDC00 || unites[i + 1] > 0xDFFF)
-                return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (unites[++i] - 0xDC00);
+        const std::optional<char32_t> ct = decoder(texte, i);
+        const std::optional<char32_t> cp = decoder(prefixe, j);
+        if (!ct || !cp) {
+            if (texte.starts_with(prefixe))
+                return prefixe.size();
+            return std::nullopt;
         }
-        encoder(c, texte);
+        if (majuscule(*ct) != majuscule(*cp))
+            return std::nullopt;
     }
-    return texte;
+    return i;
+}
+
+std::string pliee(std::string_view texte)
+{
+    std::string resultat;
+    resultat.reserve(texte.size() + 1);
+    std::size_t position = 0;
+    while (position < texte.size()) {
+        const std::optional<char32_t> c = decoder(texte, position);
+        if (!c)
+            return '\xFF' + std::string(texte);
+        encoder(majuscule(*c), resultat);
+    }
+    return resultat;
 }
 
 bool egauxSansCasse(std::string_view a, std::string_view b)

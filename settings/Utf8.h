@@ -20,6 +20,21 @@ inline bool estValide(std::string_view texte)
     return !premierOctetInvalide(texte);
 }
 
+// The text as UTF-16LE, without a terminating null; a byte that is not UTF-8
+// becomes U+FFFD.
+std::string encoderUtf16Le(std::string_view texte);
+
+// UTF-16LE bytes decoded into UTF-8, nulls included, as far as they are
+// well-formed: `invalide` is the offset of the first unit that is not (half
+// of a surrogate pair alone, a last byte alone), and `texte` what comes
+// before it.
+struct DecodageUtf16
+{
+    std::string texte;
+    std::optional<std::size_t> invalide;
+};
+DecodageUtf16 decoderUtf16Le(std::string_view octets);
+
 // The text as UTF-16LE followed by a terminating null, as Windows stores a
 // REG_SZ; a byte that is not UTF-8 becomes U+FFFD.
 std::vector<std::uint8_t> versUtf16Le(std::string_view texte);
@@ -32,5 +47,15 @@ std::optional<std::string> depuisUtf16Le(const std::vector<std::uint8_t>& octets
 // upper-casing, accented letters included. Texts that are not UTF-8 are
 // equal only byte for byte.
 bool egauxSansCasse(std::string_view a, std::string_view b);
+
+// When `texte` begins with `prefixe` as egauxSansCasse compares them, the
+// offset in `texte` just after it; else nullopt.
+std::optional<std::size_t> finDuPrefixeSansCasse(std::string_view texte, std::string_view prefixe);
+
+// The text with every letter upper-cased as egauxSansCasse compares them, so
+// that names it finds equal are equal byte for byte (a key for a hash table).
+// A text that is not UTF-8 keeps its bytes behind a 0xFF byte, which no UTF-8
+// text holds.
+std::string pliee(std::string_view texte);
 
 } // namespace calendrino::utf8

@@ -1,6 +1,7 @@
 #include "settings/VerrouFichier.h"
 
 #include "settings/ErreurSysteme.h"
+#include "settings/Guillemets.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,24 @@ void verrouiller(const Descripteur& descripteur, const std::filesystem::path& fi
         if (errno != EINTR)
             echecSysteme("verrouillage de", fichierVerrou);
     }
+}
+
+// Opens the lock file, never through a symbolic link: a link at its name,
+// dangling or not, could make the program create or lock a file elsewhere.
+Descripteur ouvrirVerrou(const std::filesystem::path& fichierVerrou, int mode)
+{
+    Descripteur descripteur(::open(fichierVerrou.c_str(), mode | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (descripteur.valide() || errno != ELOOP)
+        return descripteur;
+    struct stat etat
+    {
+    };
+    if (::lstat(fichierVerrou.c_str(), &etat) == 0 && S_ISLNK(etat.st_mode))
+        throw ErreurSysteme("ouverture du fichier de verrou " +
+                                entreGuillemets(fichierVerrou.string()),
+                            "c'est un lien symbolique, qu'un verrou ne suit jamais");
+    errno = ELOOP;
+    return descripteur;
 }
 
 } // namespace
@@ -47,7 +66,7 @@ void creerDossiers(const std::filesystem::path& dossier)
 VerrouFichier VerrouFichier::pourEcriture(const std::filesystem::path& fichierVerrou)
 {
     creerDossiers(fichierVerrou.parent_path());
-    Descripteur descripteur(::open(fichierVerrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Descripteur descripteur = ouvrirVerrou(fichierVerrou, O_RDWR | O_CREAT);
     if (!descripteur.valide())
         echecSysteme("création du fichier de verrou", fichierVerrou);
     verrouiller(descripteur, fichierVerrou);
@@ -56,9 +75,9 @@ VerrouFichier VerrouFichier::pourEcriture(const std::filesystem::path& fichierVe
 
 VerrouFichier VerrouFichier::pourLecture(const std::filesystem::path& fichierVerrou)
 {
-    Descripteur descripteur(::open(fichierVerrou.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    Descripteur descripteur = ouvrirVerrou(fichierVerrou, O_RDWR | O_CREAT);
     if (!descripteur.valide())
-        descripteur = Descripteur(::open(fichierVerrou.c_str(), O_RDONLY | O_CLOEXEC));
+        descripteur = ouvrirVerrou(fichierVerrou, O_RDONLY);
     while (descripteur.valide() && ::flock(descripteur.fd(), LOCK_EX) != 0) {
         if (errno != EINTR)
             descripteur = Descripteur();

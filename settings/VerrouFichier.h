@@ -9,7 +9,8 @@ namespace calendrino {
 // The exclusive lock of the registry file, held for one operation on a lock
 // file beside it: the registry file itself cannot carry the lock, since each
 // write replaces it with a new file. Released when it goes, and by the
-// system if the process dies.
+// system if the process dies. The lock file is never opened or created
+// through a symbolic link: one at its name is refused with an ErreurSysteme.
 class VerrouFichier
 {
 public:
@@ -19,7 +20,8 @@ public:
     // For a read, which only waits here for a write in progress: since every
     // write replaces the registry file whole by a rename, a read sees the old
     // file or the new one, never a mix. So when the lock cannot be had (the
-    // folder is missing or not writable), the read goes on without it.
+    // folder is missing or not writable), the read goes on without it; a
+    // symbolic link at the lock's name is refused all the same.
     static VerrouFichier pourLecture(const std::filesystem::path& fichierVerrou);
 
 private:
