@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The settings library on Windows: cross-built with MinGW-w64 and tested on
+# the real registry API under Wine (tests/windows). Wine runs headless and
+# offline, in a prefix of its own in a temporary folder, removed at the end
+# with its wineserver, also on failure. Installs what it needs as
+# scripts/install.sh does (64-bit Wine alone: the tests are 64-bit programs).
+set -euo pipefail
+racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+paquets=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64)
+manquants=()
+for paquet in "${paquets[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
+        manquants+=("$paquet")
+    fi
+done
+if [ ${#manquants[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${manquants[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${manquants[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
+fi
+
+# The Linux side of the exchange test, then the Windows programs.
+linux="$racine/build/windows-linux"
+windows="$racine/build/windows"
+cmake -S "$racine/tests/windows" -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$linux" -j "$(nproc)"
+cmake -S "$racine/tests/windows" -B "$windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    --toolchain "$racine/cmake/mingw-w64-x86_64.cmake" \
+    -DCALENDRINO_LIRE_ECHANGE="$linux/lire_echange" >/dev/null
+cmake --build "$windows" -j "$(nproc)"
+
+temporaire=$(mktemp -d)
+export WINEPREFIX="$temporaire/prefixe"
+export WINEDEBUG=-all                 # no debug channels, nor the hint about 32-bit Wine
+export WINEDLLOVERRIDES="mscoree,mshtml=" # never offer to download Mono or Gecko
+unset DISPLAY WAYLAND_DISPLAY
+finir() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$temporaire"
+}
+trap finir EXIT
+
+mkdir "$WINEPREFIX"
+# One wineserver for the whole run, rather than one started per program.
+wineserver --persistent
+wineboot --init >/dev/null 2>&1
+ctest --test-dir "$windows" --output-on-failure
