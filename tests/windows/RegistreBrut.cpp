@@ -122,10 +122,6 @@ void effacer(std::string_view cle)
     const LSTATUS code = ::RegDeleteTreeW(HKEY_CURRENT_USER, large(cle).c_str());
     if (code != ERROR_SUCCESS && code != ERROR_FILE_NOT_FOUND)
         echec("effacement de " + std::string(cle), code);
-    // RegDeleteTreeW leaves the key itself when it had no subkey on some systems.
-    const LSTATUS reste = ::RegDeleteKeyW(HKEY_CURRENT_USER, large(cle).c_str());
-    if (reste != ERROR_SUCCESS && reste != ERROR_FILE_NOT_FOUND)
-        echec("effacement de " + std::string(cle), reste);
 }
 
 bool existe(std::string_view cle)
