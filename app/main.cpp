@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(calendrino::iconeProgramme());
     QApplication::setApplicationName(QStringLiteral("Calendrino"));
     QApplication::setApplicationDisplayName(QStringLiteral("Calendrino"));
+    // Ties the windows to the installed menu entry and its icon (Wayland).
+    QApplication::setDesktopFileName(QStringLiteral("calendrino"));
 
     // Creating the window loads the settings, waits for the database when
     // asked to and opens the lists, all before it is first shown.
