@@ -7,7 +7,9 @@
 #include "cli/FormatIcs.h"
 #include "cli/FormatJson.h"
 #include "cli/FormatTexte.h"
+#include "cli/Notification.h"
 #include "cli/Options.h"
+#include "cli/ServiceNotifications.h"
 #include "cli/Sortie.h"
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
@@ -66,9 +68,9 @@ Releve lire(SessionAnniversaires& session, const Options& options,
     if (options.tousLesMois) {
         releve.etendue = Releve::Etendue::TousLesMois;
         mois = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    } else if (options.prochains) {
+    } else if (options.prochains || options.notifier) {
         releve.etendue = Releve::Etendue::Prochains;
-        releve.jours = *options.prochains;
+        releve.jours = options.prochains.value_or(1);
         mois = {aujourdhui.month()};
     }
 
@@ -101,6 +103,11 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     const QDate aujourdhui = environnement.maintenant().date();
     SessionAnniversaires session;
     const Releve releve = lire(session, options, environnement, aujourdhui);
+    if (options.notifier) {
+        if (const std::optional<Notification> notification = composerNotification(releve.prochains))
+            envoyerNotification(*notification);
+        return int(Statut::Reussite);
+    }
 
     int laissesDeCote = 0;
     QByteArray octets;

@@ -1,5 +1,6 @@
 #include "cli/FormatTexte.h"
 
+#include "cli/NomAffiche.h"
 #include "core/Aujourdhui.h"
 #include "core/NomsDesMois.h"
 
@@ -150,9 +151,7 @@ QString prochains(const Releve& releve)
     QList<QStringList> lignes;
     for (const Anniversaire& a : releve.prochains) {
         const bool mariage = a.genre == Genre::Mariage;
-        const QString nom =
-            mariage ? cellule(a.mari).trimmed() + u" et "_s + cellule(a.femme).trimmed() : a.titre;
-        lignes << QStringList{a.date.toString(u"dd/MM/yyyy"_s), libelle(a.genre), nom,
+        lignes << QStringList{a.date.toString(u"dd/MM/yyyy"_s), libelle(a.genre), nomAffiche(a),
                               cellule(a.annee), cellule(mariage ? a.noce : a.age)};
     }
     return section(titre,

@@ -37,6 +37,10 @@ const QString kDescription =
     u"ne peut placer un anniversaire sans jour ou sans année : il est laissé de côté et "
     u"compté sur la sortie d'erreur.\n"
     u"\n"
+    u"Avec --notifier, aucune liste n'est écrite : une notification de bureau donne le "
+    u"nombre d'anniversaires du jour et une ligne pour chacun (le nom, l'âge, ou les années "
+    u"de mariage et le nom des noces) ; aucune notification quand il n'y en a aucun.\n"
+    u"\n"
     u"Codes de sortie : 0 réussite (listes vides comprises) ; 1 base impossible à ouvrir "
     u"ou liste impossible à lire ; 2 option ou valeur incorrecte ; 3 échec du registre des "
     u"réglages ; 4 sortie impossible à écrire."_s;
@@ -122,16 +126,23 @@ Options options(const QCommandLineParser& parseur)
         lues.format = format(parseur);
     if (parseur.isSet(u"rappel"_s))
         lues.rappel = entierEntre(parseur, u"rappel"_s, 0, 365, u"un nombre de jours de 0 à 365"_s);
+    lues.notifier = parseur.isSet(u"notifier"_s);
     if (parseur.isSet(u"sortie"_s)) {
         lues.sortie = parseur.value(u"sortie"_s);
         if (lues.sortie->isEmpty())
             throw ValeurIncorrecte(u"sortie"_s, QString(), u"un nom de fichier"_s);
     }
 
-    const int etendues =
-        int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
+    const int etendues = int(lues.mois.has_value()) + int(lues.tousLesMois) +
+                         int(lues.prochains.has_value()) + int(lues.notifier);
     if (etendues > 1)
-        throw OptionsIncompatibles(u"--mois, --tous-les-mois et --prochains s'excluent."_s);
+        throw OptionsIncompatibles(
+            u"--mois, --tous-les-mois, --prochains et --notifier s'excluent."_s);
+    if (lues.notifier &&
+        (parseur.isSet(u"format"_s) || lues.rappel.has_value() || lues.sortie.has_value()))
+        throw OptionsIncompatibles(
+            u"--notifier n'écrit aucune liste : --format, --rappel et --sortie ne s'y "
+            u"emploient pas."_s);
     if (lues.tousLesMois && lues.format == Format::Texte)
         throw OptionsIncompatibles(
             u"--tous-les-mois ne s'emploie qu'avec --format csv, json ou ics."_s);
@@ -186,6 +197,9 @@ LectureOptions lireOptions(const QStringList& arguments)
         {u"sortie"_s,
          u"Écrit dans FICHIER, remplacé d'un seul coup, au lieu de la sortie standard."_s,
          u"FICHIER"_s},
+        {u"notifier"_s,
+         u"Envoie une notification de bureau des anniversaires du jour au lieu d'écrire les "
+         u"listes."_s},
     });
 
     if (!parseur.parse(arguments))

@@ -25,6 +25,7 @@ struct Options
     Format format = Format::Texte;
     std::optional<int> rappel;
     std::optional<QString> sortie;
+    bool notifier = false; // today's anniversaries as a desktop notification
 };
 
 // What the command line asks for: a run, the help or the version, or an

@@ -1,0 +1,148 @@
+#include "cli/Notification.h"
+#include "cli/Options.h"
+
+#include <QtTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace calendrino;
+
+// The notification of today's anniversaries, composed from the entries that
+// the lists give (the captions are the detail windows' own), and the
+// options that go with --notifier.
+class TestNotification : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void composer_data();
+    void composer();
+    void aucune();
+    void options_data();
+    void options();
+};
+
+namespace {
+
+Anniversaire naissance(const QString& titre, std::optional<qint32> age)
+{
+    Anniversaire a;
+    a.genre = Genre::Naissance;
+    a.titre = titre;
+    a.age = age;
+    return a;
+}
+
+Anniversaire mariage(const QString& mari, const QString& femme, std::optional<qint32> noce,
+                     const QString& titre)
+{
+    Anniversaire a;
+    a.genre = Genre::Mariage;
+    a.mari = mari;
+    a.femme = femme;
+    a.noce = noce;
+    a.titre = titre;
+    return a;
+}
+
+Anniversaire deces(const QString& titre, std::optional<qint32> annee, std::optional<qint32> age)
+{
+    Anniversaire a;
+    a.genre = Genre::Deces;
+    a.titre = titre;
+    a.annee = annee;
+    a.age = age;
+    return a;
+}
+
+} // namespace
+
+void TestNotification::composer_data()
+{
+    QTest::addColumn<QList<Anniversaire>>("duJour");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("lignes");
+
+    QTest::newRow("une naissance")
+        << QList{naissance(u"NOËL Éva"_s, 39)} << u"1 anniversaire aujourd'hui"_s
+        << QStringList{u"NOËL Éva : 39 ans"_s};
+    QTest::newRow("1 an, 0 an, sans année")
+        << QList{naissance(u"BÉBÉ Noé"_s, 1), naissance(u"NOUVEAU Né"_s, 0),
+                 naissance(u"SANSANNÉE Tom"_s, std::nullopt)}
+        << u"3 anniversaires aujourd'hui"_s
+        << QStringList{u"BÉBÉ Noé : 1 an"_s, u"NOUVEAU Né : 0 an"_s, u"SANSANNÉE Tom"_s};
+    QTest::newRow("mariages : noces, temps écoulé, de l'année")
+        << QList{mariage(u"ARGENT Pierre  "_s, u"DORÉ Anne"_s, 25,
+                         u"25 ans de Mariage  Noces d'Argent"_s),
+                 mariage(u"VIEUX Jean"_s, u"VIEILLE Jeanne"_s, 90, u"Il y a 90 ans"_s),
+                 mariage(u"JEUNE Luc"_s, u"JEUNE Lou"_s, 0, u"Mariage"_s)}
+        << u"3 anniversaires aujourd'hui"_s
+        << QStringList{u"ARGENT Pierre et DORÉ Anne : 25 ans de Mariage  Noces d'Argent"_s,
+                       u"VIEUX Jean et VIEILLE Jeanne : Il y a 90 ans"_s,
+                       u"JEUNE Luc et JEUNE Lou"_s};
+    QTest::newRow("décès : année et âge, ou ce qui en est connu")
+        << QList{deces(u"FIN Jules"_s, 2000, 80), deces(u"SANSÂGE Léon"_s, 1950, std::nullopt),
+                 deces(u"SANSDATE Rémi"_s, std::nullopt, 0)}
+        << u"3 anniversaires aujourd'hui"_s
+        << QStringList{u"FIN Jules : décès en 2000, à 80 ans"_s, u"SANSÂGE Léon : décès en 1950"_s,
+                       u"SANSDATE Rémi : décès"_s};
+}
+
+void TestNotification::composer()
+{
+    QFETCH(QList<Anniversaire>, duJour);
+    QFETCH(QString, titre);
+    QFETCH(QStringList, lignes);
+
+    const std::optional<Notification> notification = composerNotification(duJour);
+    QVERIFY(notification.has_value());
+    QCOMPARE(notification->titre, titre);
+    QCOMPARE(notification->lignes, lignes);
+}
+
+void TestNotification::aucune()
+{
+    QVERIFY(!composerNotification({}).has_value());
+}
+
+void TestNotification::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("erreur"); // empty when accepted
+
+    QTest::newRow("seule") << QStringList{u"--notifier"_s} << QString();
+    QTest::newRow("avec réglages et attente")
+        << QStringList{u"--notifier"_s, u"--attendre"_s, u"60"_s,      u"--base"_s,
+                       u"/x.fdb"_s,     u"--dossier"_s,  u"2"_s,       u"--naissances"_s,
+                       u"tous"_s,       u"--mariages"_s, u"vivants"_s, u"--deces-depuis"_s,
+                       u"10"_s}
+        << QString();
+    const QString etendues = u"--mois, --tous-les-mois, --prochains et --notifier s'excluent."_s;
+    QTest::newRow("et --prochains")
+        << QStringList{u"--notifier"_s, u"--prochains"_s, u"3"_s} << etendues;
+    QTest::newRow("et --mois") << QStringList{u"--notifier"_s, u"--mois"_s, u"3"_s} << etendues;
+    const QString sortie = u"--notifier n'écrit aucune liste : --format, --rappel et --sortie ne "
+                           u"s'y emploient pas."_s;
+    QTest::newRow("et --format texte")
+        << QStringList{u"--notifier"_s, u"--format"_s, u"texte"_s} << sortie;
+    QTest::newRow("et --sortie") << QStringList{u"--notifier"_s, u"--sortie"_s, u"/tmp/x"_s}
+                                 << sortie;
+}
+
+void TestNotification::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, erreur);
+
+    const LectureOptions lecture = lireOptions(QStringList{u"calendrino-cli"_s} + arguments);
+    if (erreur.isEmpty()) {
+        QCOMPARE(lecture.texte, QString());
+        QCOMPARE(lecture.demande, LectureOptions::Demande::Executer);
+        QVERIFY(lecture.options.notifier);
+    } else {
+        QCOMPARE(lecture.demande, LectureOptions::Demande::Erreur);
+        QCOMPARE(lecture.texte, erreur);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNotification)
+#include "tst_notification.moc"
