@@ -133,11 +133,14 @@ Options options(const QCommandLineParser& parseur)
             throw ValeurIncorrecte(u"sortie"_s, QString(), u"un nom de fichier"_s);
     }
 
-    const int etendues = int(lues.mois.has_value()) + int(lues.tousLesMois) +
-                         int(lues.prochains.has_value()) + int(lues.notifier);
-    if (etendues > 1)
+    const int etendues =
+        int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
+    if (lues.notifier && etendues > 0)
         throw OptionsIncompatibles(
-            u"--mois, --tous-les-mois, --prochains et --notifier s'excluent."_s);
+            u"--notifier donne les anniversaires du jour : --mois, --tous-les-mois et "
+            u"--prochains ne s'y emploient pas."_s);
+    if (etendues > 1)
+        throw OptionsIncompatibles(u"--mois, --tous-les-mois et --prochains s'excluent."_s);
     if (lues.notifier &&
         (parseur.isSet(u"format"_s) || lues.rappel.has_value() || lues.sortie.has_value()))
         throw OptionsIncompatibles(

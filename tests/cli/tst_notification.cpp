@@ -116,10 +116,13 @@ void TestNotification::options_data()
                        u"tous"_s,       u"--mariages"_s, u"vivants"_s, u"--deces-depuis"_s,
                        u"10"_s}
         << QString();
-    const QString etendues = u"--mois, --tous-les-mois, --prochains et --notifier s'excluent."_s;
+    const QString etendues = u"--notifier donne les anniversaires du jour : --mois, "
+                             u"--tous-les-mois et --prochains ne s'y emploient pas."_s;
     QTest::newRow("et --prochains")
         << QStringList{u"--notifier"_s, u"--prochains"_s, u"3"_s} << etendues;
     QTest::newRow("et --mois") << QStringList{u"--notifier"_s, u"--mois"_s, u"3"_s} << etendues;
+    QTest::newRow("et --tous-les-mois")
+        << QStringList{u"--notifier"_s, u"--tous-les-mois"_s} << etendues;
     const QString sortie = u"--notifier n'écrit aucune liste : --format, --rappel et --sortie ne "
                            u"s'y emploient pas."_s;
     QTest::newRow("et --format texte")

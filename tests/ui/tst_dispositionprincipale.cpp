@@ -227,7 +227,9 @@ void TestDispositionPrincipale::policesEtImages()
         QCOMPARE(bouton->iconSize(), taille);
         QCOMPARE(bouton->layoutDirection(), sens);
     }
-    QCOMPARE(iconeProgramme().availableSizes().value(0), QSize(32, 32));
+    // The program's icon in the sizes rendered from its drawing.
+    QCOMPARE(iconeProgramme().availableSizes(),
+             (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     QToolButton* parcourir = c.FileNameBase->bouton();
     QCOMPARE(parcourir->width(), 23);
     QCOMPARE(parcourir->geometry().right(), c.FileNameBase->width() - 1);
