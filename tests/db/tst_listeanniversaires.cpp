@@ -50,6 +50,8 @@ private Q_SLOTS:
     void initTestCase();
     void contenu_data();
     void contenu();
+    void avecCles_data();
+    void avecCles();
     void colonnes_data();
     void colonnes();
     void colonneIntrouvable_data();
@@ -178,6 +180,43 @@ void TestListeAnniversaires::contenu()
     const auto liste = ouvrir(requete, mois, dossier);
     QCOMPARE(liste->estVide(), attendu.isEmpty());
     QCOMPARE(lignes(*liste, colonnes), attendu);
+}
+
+void TestListeAnniversaires::avecCles_data()
+{
+    QTest::addColumn<QString>("requete");
+    QTest::addColumn<int>("mois");
+    QTest::addColumn<QStringList>("cles");
+
+    QTest::newRow("naissances, tous")
+        << requeteNaissances(1) << 2
+        << QStringList{u"31"_s, u"30"_s, u"1"_s, u"3"_s, u"32"_s, u"33"_s, u"34"_s, u"35"_s};
+    QTest::newRow("naissances, vivants en 2009")
+        << requeteNaissances(0) << 2 << QStringList{u"30"_s, u"1"_s, u"3"_s, u"33"_s, u"34"_s};
+    QTest::newRow("mariages, tous")
+        << requeteMariages(1) << 6 << QStringList{u"4"_s, u"3"_s, u"1"_s, u"2"_s, u"5"_s, u"6"_s};
+    QTest::newRow("mariages, vivants en 2009")
+        << requeteMariages(0) << 6 << QStringList{u"4"_s, u"1"_s, u"2"_s, u"6"_s};
+    QTest::newRow("décès, 10 ans") << requeteDeces(anneeSeuilDeces(2009, 10)) << 2
+                                   << QStringList{u"20"_s, u"41"_s, u"40"_s, u"43"_s};
+}
+
+// The statement with the keys gives the rows of the window's statement, in
+// the same order and with the same values, each with its key.
+void TestListeAnniversaires::avecCles()
+{
+    QFETCH(QString, requete);
+    QFETCH(int, mois);
+    QFETCH(QStringList, cles);
+
+    const auto fenetre = ouvrir(requete, mois, 1);
+    const auto avecCles = ouvrir(requeteAvecCles(requete), mois, 1);
+    QStringList colonnes;
+    for (int i = 0; i < fenetre->record().count(); ++i)
+        colonnes << fenetre->record().fieldName(i);
+    QCOMPARE(avecCles->record().count(), colonnes.size() + 1);
+    QCOMPARE(lignes(*avecCles, colonnes), lignes(*fenetre, colonnes));
+    QCOMPARE(lignes(*avecCles, {u"CLE"_s}), cles);
 }
 
 void TestListeAnniversaires::colonnes_data()

@@ -1,3 +1,4 @@
+#include "db/ErreurBase.h"
 #include "db/RequeteEnfants.h"
 #include "db/RequetesAnniversaires.h"
 
@@ -19,6 +20,10 @@ const QString mariagesFin = u"and m.KLE_DOSSIER = :DOSSIER order by 1 NULLS LAST
 const QString deces = u"SELECT i.nom,i.prenom,d.ev_ind_date_year as ANNEE,extract(DAY from  d.ev_ind_date) as JOUR,i.age_au_deces as AGE,i.date_naissance,n.ev_ind_ville as ville_naissance,n.ev_ind_cp as cp_naissance,i.date_deces,d.ev_ind_ville as ville_deces,d.ev_ind_cp as cp_deces,p.nom as NOM_PERE,p.prenom as PRENOM_PERE,m.nom as NOM_MERE,m.prenom as PRENOM_MERE,(select first 1 nom from proc_trouve_unions(0,d.ev_ind_kle_fiche) order by annee_mariage desc)as NOM_CONJOINT,(select first 1 prenom  from proc_trouve_unions(0,d.ev_ind_kle_fiche) order by annee_mariage desc)as PRENOM_CONJOINT FROM evenements_ind d inner join individu i on i.cle_fiche = d.ev_ind_kle_fiche left join individu p on p.cle_fiche = i.cle_pere left join individu m on m.cle_fiche = i.cle_mere left join evenements_ind n on n.ev_ind_kle_fiche=d.ev_ind_kle_fiche and n.ev_ind_type='BIRT' WHERE d.ev_ind_type='DEAT' AND d.ev_ind_date_mois=:mois"_s;
 const QString decesApres = u"AND d.ev_ind_date_year>"_s;
 const QString decesFin = u"AND i.kle_dossier=:dossier ORDER BY 4 NULLS LAST,3 NULLS LAST"_s;
+// The same selections with the key of what each row is about as their last column.
+const QString naissancesAvecCle = QString(naissances).replace(u"PRENOM_CONJOINT FROM evenements_ind n"_s, u"PRENOM_CONJOINT,i.cle_fiche as CLE FROM evenements_ind n"_s);
+const QString mariagesAvecCle = QString(mariages).replace(u"femme_decedee FROM EVENEMENTS_FAM"_s, u"femme_decedee,t.union_clef as CLE FROM EVENEMENTS_FAM"_s);
+const QString decesAvecCle = QString(deces).replace(u"PRENOM_CONJOINT FROM evenements_ind d"_s, u"PRENOM_CONJOINT,i.cle_fiche as CLE FROM evenements_ind d"_s);
 // clang-format on
 
 QString lignes(const QStringList& pieces)
@@ -39,6 +44,10 @@ class TestRequetesAnniversaires : public QObject
 private Q_SLOTS:
     void texte_data();
     void texte();
+    void avecCles_data();
+    void avecCles();
+    void avecClesRequeteInconnue_data();
+    void avecClesRequeteInconnue();
     void requeteEnfants();
 };
 
@@ -82,6 +91,48 @@ void TestRequetesAnniversaires::texte()
     QFETCH(QString, produit);
     QFETCH(QString, attendu);
     QCOMPARE(produit, attendu);
+}
+
+void TestRequetesAnniversaires::avecCles_data()
+{
+    QTest::addColumn<QString>("requete");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("naissances, vivants")
+        << requeteNaissances(0) << lignes({naissancesAvecCle, naissancesVivants, naissancesFin});
+    QTest::newRow("naissances, tous")
+        << requeteNaissances(1) << lignes({naissancesAvecCle, naissancesFin});
+    QTest::newRow("mariages, vivants")
+        << requeteMariages(0) << lignes({mariagesAvecCle, mariagesVivants, mariagesFin});
+    QTest::newRow("mariages, tous") << requeteMariages(1) << lignes({mariagesAvecCle, mariagesFin});
+    QTest::newRow("décès, 10 ans en 2009")
+        << requeteDeces(1999) << lignes({decesAvecCle, u"AND d.ev_ind_date_year>1999"_s, decesFin});
+    QTest::newRow("décès, sans limite") << requeteDeces(0) << lignes({decesAvecCle, decesFin});
+}
+
+void TestRequetesAnniversaires::avecCles()
+{
+    QFETCH(QString, requete);
+    QFETCH(QString, attendu);
+    QVERIFY(naissancesAvecCle != naissances && mariagesAvecCle != mariages &&
+            decesAvecCle != deces);
+    QCOMPARE(requeteAvecCles(requete), attendu);
+}
+
+void TestRequetesAnniversaires::avecClesRequeteInconnue_data()
+{
+    QTest::addColumn<QString>("requete");
+
+    QTest::newRow("vide") << QString();
+    QTest::newRow("enfants") << RequeteEnfants::texte();
+    QTest::newRow("sélection sans fin de ligne") << naissances;
+    QTest::newRow("déjà avec la clé") << requeteAvecCles(requeteMariages(1));
+}
+
+void TestRequetesAnniversaires::avecClesRequeteInconnue()
+{
+    QFETCH(QString, requete);
+    QVERIFY_THROWS_EXCEPTION(ErreurBase, requeteAvecCles(requete));
 }
 
 void TestRequetesAnniversaires::requeteEnfants()
