@@ -59,21 +59,35 @@ QByteArray lire(const QString& fichier)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
-                const QString& sortieVers, const std::function<void(QProcessEnvironment&)>& ajuster)
+void preparer(QProcess& cli, const QStringList& arguments, const QString& registre,
+              const QString& maintenant, const Lancement& lancement)
 {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, registre);
     environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
-    if (ajuster)
-        ajuster(environnement);
-    QProcess cli;
+    for (const auto& [nom, valeur] : lancement.variables)
+        environnement.insert(nom, valeur);
+    if (lancement.ajuster)
+        lancement.ajuster(environnement);
     cli.setProcessEnvironment(environnement);
-    if (!sortieVers.isEmpty())
-        cli.setStandardOutputFile(sortieVers);
-    cli.start(QStringLiteral(CALENDRINO_FAKETIME),
-              QStringList{u"-f"_s, u"@"_s + maintenant, QStringLiteral(CALENDRINO_CLI)} +
-                  arguments);
+    if (!lancement.sortieVers.isEmpty()) {
+        cli.setStandardOutputFile(lancement.sortieVers, lancement.ajouterALaSortie
+                                                            ? QIODevice::Append
+                                                            : QIODevice::Truncate);
+    }
+    if (!lancement.dossierDeTravail.isEmpty())
+        cli.setWorkingDirectory(lancement.dossierDeTravail);
+    cli.setProgram(QStringLiteral(CALENDRINO_FAKETIME));
+    cli.setArguments(QStringList{u"-f"_s, u"@"_s + maintenant, QStringLiteral(CALENDRINO_CLI)} +
+                     arguments);
+}
+
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
+                const Lancement& lancement)
+{
+    QProcess cli;
+    preparer(cli, arguments, registre, maintenant, lancement);
+    cli.start();
     Resultat resultat;
     if (const std::optional<QString> echec = calendrino::attendreFin(cli, 120000)) {
         resultat.erreurs = *echec;
@@ -83,6 +97,14 @@ Resultat lancer(const QStringList& arguments, const QString& registre, const QSt
     resultat.erreurs = QString::fromUtf8(cli.readAllStandardError());
     resultat.statut = cli.exitCode();
     return resultat;
+}
+
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
+                const QString& sortieVers)
+{
+    Lancement lancement;
+    lancement.sortieVers = sortieVers;
+    return lancer(arguments, registre, maintenant, lancement);
 }
 
 QJsonArray listeJson(const QByteArray& json, const QString& liste)

@@ -2,12 +2,14 @@
 
 #include <QByteArray>
 #include <QJsonArray>
-#include <QProcessEnvironment>
+#include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // What the tests of calendrino-cli share: the settings file they hand it, and
 // running the real executable under faketime.
@@ -40,15 +42,33 @@ struct Resultat
     QString erreurs;
 };
 
-// Runs calendrino-cli with `arguments`, the settings file `registre`, a
-// French locale, and its clock (and so the embedded engine's CURRENT_DATE)
-// starting at `maintenant` ("2009-02-09 10:00:00"). A process that does not
-// start or finish gives statut -1 and the reason in `erreurs`. With
-// `sortieVers`, standard output goes to that file instead; `ajuster` changes
-// the environment it runs in.
+// How a run is set up beyond its arguments.
+struct Lancement
+{
+    // Standard output goes to that file instead, replaced or appended to.
+    QString sortieVers;
+    bool ajouterALaSortie = false;
+    // Set in its environment ("TZ" => "JST-9").
+    QList<std::pair<QString, QString>> variables;
+    // Where it runs, when not in the test's own folder.
+    QString dossierDeTravail;
+    // Changes its environment further (a variable removed).
+    std::function<void(QProcessEnvironment&)> ajuster;
+};
+
+// Makes `cli` ready to run calendrino-cli with `arguments`, the settings
+// file `registre`, a French locale, and its clock (and so the embedded
+// engine's CURRENT_DATE) starting at `maintenant` ("2009-02-09 10:00:00").
+void preparer(QProcess& cli, const QStringList& arguments, const QString& registre,
+              const QString& maintenant, const Lancement& lancement = {});
+
+// Runs it so and waits for its end. A process that does not start or finish
+// gives statut -1 and the reason in `erreurs`.
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
-                const QString& sortieVers = {},
-                const std::function<void(QProcessEnvironment&)>& ajuster = {});
+                const Lancement& lancement = {});
+// With `sortieVers`, standard output goes to that file instead.
+Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
+                const QString& sortieVers);
 
 // The entries of a list in a one-month JSON export ("naissances", ...).
 QJsonArray listeJson(const QByteArray& json, const QString& liste);

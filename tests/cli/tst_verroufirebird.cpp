@@ -98,17 +98,18 @@ void TestVerrouFirebird::premierLancement()
         QVERIFY(chmod(QFile::encodeName(choisi).constData(), 0755) == 0);
     }
 
-    const AideCli::Resultat resultat =
-        AideCli::lancer({u"--base"_s, m_famille, u"--format"_s, u"json"_s}, m_registre, kMaintenant,
-                        {}, [&](QProcessEnvironment& environnement) {
-                            environnement.remove(u"FIREBIRD_LOCK"_s);
-                            if (verrouUtilisateur)
-                                environnement.insert(u"FIREBIRD_LOCK"_s, choisi);
-                            environnement.remove(u"XDG_RUNTIME_DIR"_s);
-                            if (runtime)
-                                environnement.insert(u"XDG_RUNTIME_DIR"_s, execution);
-                            environnement.insert(u"TMPDIR"_s, temporaire);
-                        });
+    AideCli::Lancement lancement;
+    lancement.ajuster = [&](QProcessEnvironment& environnement) {
+        environnement.remove(u"FIREBIRD_LOCK"_s);
+        if (verrouUtilisateur)
+            environnement.insert(u"FIREBIRD_LOCK"_s, choisi);
+        environnement.remove(u"XDG_RUNTIME_DIR"_s);
+        if (runtime)
+            environnement.insert(u"XDG_RUNTIME_DIR"_s, execution);
+        environnement.insert(u"TMPDIR"_s, temporaire);
+    };
+    const AideCli::Resultat resultat = AideCli::lancer(
+        {u"--base"_s, m_famille, u"--format"_s, u"json"_s}, m_registre, kMaintenant, lancement);
     QVERIFY2(resultat.statut == statut, qPrintable(resultat.erreurs));
 
     if (verrouUtilisateur) {
