@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -21,7 +21,6 @@ struct Anniversaire
 {
     Genre genre = Genre::Naissance;
     int mois = 0; // the month of the list it comes from
-    int rang = 0; // its place in that list, from 0
     std::optional<qint32> jour;
     std::optional<qint32> annee;
     std::optional<QString> nom; // births and deaths
@@ -30,35 +29,28 @@ struct Anniversaire
     std::optional<QString> femme;
     std::optional<qint32> age;  // births: age reached; deaths: age at death
     std::optional<qint32> noce; // marriages: years of marriage reached
-    std::optional<qint32> cleMari;
-    std::optional<qint32> cleFemme;
+    // Read only when asked for: the record key of the person (births,
+    // deaths) or of the union (marriages).
+    std::optional<qint32> cle;
     QString titre;
     QString texte;
     // With --prochains only: the day the anniversary falls on.
     QDate date;
 };
 
-// The three lists of one month, each in its list order.
-struct AnniversairesDuMois
-{
-    int mois = 0;
-    QList<Anniversaire> naissances;
-    QList<Anniversaire> mariages;
-    QList<Anniversaire> deces;
-};
-
-// What one run exports: one month or the twelve, or the anniversaries of the
-// next days merged by date.
+// What one run exports, known before its first entry: one month or the
+// twelve, or the anniversaries of the next days merged by date.
 struct Releve
 {
     enum class Etendue { UnMois, TousLesMois, Prochains };
 
     Etendue etendue = Etendue::UnMois;
-    QDate aujourdhui;
+    QDateTime maintenant; // the start of the run, by its clock
     qint32 dossier = 0;
-    QList<AnniversairesDuMois> mois;
-    int jours = 0;
-    QList<Anniversaire> prochains;
+    int mois = 0;  // one month
+    int jours = 0; // the next days, today included
+
+    QDate aujourdhui() const { return maintenant.date(); }
 };
 
 } // namespace calendrino

@@ -20,15 +20,4 @@ QList<QDate> joursAnniversaire(int mois, int jour, const QDate& debut, const QDa
     return jours;
 }
 
-QList<int> moisParcourus(const QDate& debut, const QDate& fin)
-{
-    QList<int> mois;
-    for (QDate premier(debut.year(), debut.month(), 1); premier <= fin;
-         premier = premier.addMonths(1)) {
-        if (!mois.contains(premier.month()))
-            mois << premier.month();
-    }
-    return mois;
-}
-
 } // namespace calendrino

@@ -14,8 +14,4 @@ QDate jourAnniversaire(int annee, int mois, int jour);
 // falls: none, one, or two when the period runs over more than a year.
 QList<QDate> joursAnniversaire(int mois, int jour, const QDate& debut, const QDate& fin);
 
-// The months that the days from `debut` to `fin` run through, each once, in
-// the order they are first reached.
-QList<int> moisParcourus(const QDate& debut, const QDate& fin);
-
 } // namespace calendrino

@@ -1,20 +1,23 @@
 #include "cli/Collecte.h"
 
 #include "cli/Calendrier.h"
+#include "cli/Export.h"
 #include "core/DetailMariage.h"
 #include "core/DetailPersonne.h"
 #include "core/SessionAnniversaires.h"
 #include "core/TitreMariage.h"
+#include "db/RequetesAnniversaires.h"
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
 namespace {
+
+const QString kJour = u"JOUR"_s;
 
 std::optional<QString> texteOuNul(const Ligne& ligne, const QString& colonne)
 {
@@ -30,18 +33,19 @@ std::optional<qint32> entierOuNul(const Ligne& ligne, const QString& colonne)
     return ligne.entier(colonne);
 }
 
-Anniversaire lireAnniversaire(Genre genre, const Ligne& ligne, RequeteEnfants& enfants)
+Anniversaire lireAnniversaire(Genre genre, const Ligne& ligne, RequeteEnfants& enfants,
+                              bool avecCle)
 {
     Anniversaire lu;
     lu.genre = genre;
-    lu.jour = entierOuNul(ligne, u"JOUR"_s);
+    lu.jour = entierOuNul(ligne, kJour);
     lu.annee = entierOuNul(ligne, u"ANNEE"_s);
+    if (avecCle)
+        lu.cle = entierOuNul(ligne, u"CLE"_s);
     if (genre == Genre::Mariage) {
         lu.mari = texteOuNul(ligne, u"MARI"_s);
         lu.femme = texteOuNul(ligne, u"FEMME"_s);
         lu.noce = entierOuNul(ligne, u"NOCE"_s);
-        lu.cleMari = entierOuNul(ligne, u"UNION_MARI"_s);
-        lu.cleFemme = entierOuNul(ligne, u"UNION_FEMME"_s);
         const DetailMariage detail = composerMariage(
             ligne, [&](qint32 mari, qint32 femme) { return enfants.executer(mari, femme); });
         lu.titre = TitreMariage(detail.ans, detail.avecNoces);
@@ -72,15 +76,6 @@ std::array<ListeDuGenre, 3> listes(SessionAnniversaires& session)
              {Genre::Deces, session.deces()}}};
 }
 
-// Hands each row of `liste`, from the first, with its place in the list.
-void parcourir(ListeAnniversaires& liste,
-               const std::function<void(const Ligne& ligne, int rang)>& lire)
-{
-    int rang = 0;
-    for (liste.premier(); !liste.fin(); liste.suivant())
-        lire(liste.ligneCourante(), rang++);
-}
-
 // The row as it reads on `date`: the age or the years of marriage reached
 // that year, null without a year.
 Ligne atteintLe(const Ligne& ligne, Genre genre, const QDate& date)
@@ -93,56 +88,120 @@ Ligne atteintLe(const Ligne& ligne, Genre genre, const QDate& date)
                                           : QVariant(qint64(date.year()) - ligne.entier(annee)));
 }
 
+// A list walked over the days from `du` to `au`, all of one month of one
+// year: its rows that fall on one of those days, in list order, each with
+// the day it falls on. The list runs by day, rows without a day last, so
+// that the walk stops at the first row past `au`.
+class Curseur
+{
+public:
+    Curseur(const ListeDuGenre& liste, const QDate& du, const QDate& au)
+        : m_genre(liste.genre), m_liste(liste.liste), m_du(du), m_au(au)
+    {
+        m_liste.premier();
+        chercher();
+    }
+
+    bool fini() const { return !m_date.isValid(); }
+    Genre genre() const { return m_genre; }
+    const QDate& date() const { return m_date; }
+    const Ligne& ligne() const { return m_ligne; }
+
+    void suivant()
+    {
+        m_liste.suivant();
+        chercher();
+    }
+
+private:
+    // From the current row on, the first that falls on one of the days.
+    void chercher()
+    {
+        for (; !m_liste.fin(); m_liste.suivant()) {
+            m_ligne = m_liste.ligneCourante();
+            if (m_ligne.estNul(kJour))
+                break;
+            const QDate date = jourAnniversaire(m_du.year(), m_du.month(), m_ligne.entier(kJour));
+            if (!date.isValid() || date < m_du)
+                continue;
+            if (date > m_au)
+                break;
+            m_date = date;
+            return;
+        }
+        m_date = QDate();
+    }
+
+    Genre m_genre;
+    ListeAnniversaires& m_liste;
+    QDate m_du;
+    QDate m_au;
+    QDate m_date;
+    Ligne m_ligne;
+};
+
 } // namespace
 
-AnniversairesDuMois lireMois(SessionAnniversaires& session, int mois)
+Collecte::Collecte(SessionAnniversaires& session, bool avecCles)
+    : m_session(session), m_avecCles(avecCles)
 {
-    session.allerAuMois(mois);
-    AnniversairesDuMois lus;
-    lus.mois = mois;
+    if (!avecCles)
+        return;
     for (const ListeDuGenre& liste : listes(session)) {
-        QList<Anniversaire>& cible = liste.genre == Genre::Naissance ? lus.naissances
-                                     : liste.genre == Genre::Mariage ? lus.mariages
-                                                                     : lus.deces;
-        parcourir(liste.liste, [&](const Ligne& ligne, int rang) {
-            Anniversaire lu = lireAnniversaire(liste.genre, ligne, session.enfants());
-            lu.mois = mois;
-            lu.rang = rang;
-            cible << lu;
-        });
+        liste.liste.fermer();
+        liste.liste.definirRequete(requeteAvecCles(liste.liste.requete()));
+        liste.liste.ouvrir();
     }
-    return lus;
 }
 
-QList<Anniversaire> lireProchains(SessionAnniversaires& session, const QDate& debut, int jours)
+void Collecte::mois(int mois, Export& destination)
+{
+    m_session.allerAuMois(mois);
+    destination.debutMois(mois);
+    for (const ListeDuGenre& liste : listes(m_session)) {
+        destination.debutListe(liste.genre);
+        for (liste.liste.premier(); !liste.liste.fin(); liste.liste.suivant()) {
+            Anniversaire lu = lireAnniversaire(liste.genre, liste.liste.ligneCourante(),
+                                               m_session.enfants(), m_avecCles);
+            lu.mois = mois;
+            destination.entree(lu);
+        }
+        destination.finListe();
+    }
+    destination.finMois();
+}
+
+void Collecte::prochains(const QDate& debut, int jours, Export& destination)
 {
     const QDate fin = debut.addDays(jours - 1);
-    QList<Anniversaire> lus;
-    for (const int mois : moisParcourus(debut, fin)) {
-        session.allerAuMois(mois);
-        for (const ListeDuGenre& liste : listes(session)) {
-            parcourir(liste.liste, [&](const Ligne& ligne, int rang) {
-                const QString jour = u"JOUR"_s;
-                if (ligne.estNul(jour))
-                    return;
-                for (const QDate& date : joursAnniversaire(mois, ligne.entier(jour), debut, fin)) {
-                    Anniversaire lu = lireAnniversaire(
-                        liste.genre, atteintLe(ligne, liste.genre, date), session.enfants());
-                    lu.mois = mois;
-                    lu.rang = rang;
-                    lu.date = date;
-                    lus << lu;
-                }
-            });
+    for (QDate premier(debut.year(), debut.month(), 1); premier <= fin;
+         premier = premier.addMonths(1)) {
+        m_session.allerAuMois(premier.month());
+        const QDate du = std::max(debut, premier);
+        const QDate au = std::min(fin, premier.addMonths(1).addDays(-1));
+        const std::array<ListeDuGenre, 3> troisListes = listes(m_session);
+        std::array<Curseur, 3> curseurs{Curseur(troisListes[0], du, au),
+                                        Curseur(troisListes[1], du, au),
+                                        Curseur(troisListes[2], du, au)};
+        for (;;) {
+            // The earliest day; on the same day, the first list.
+            Curseur* prochain = nullptr;
+            for (Curseur& curseur : curseurs) {
+                if (!curseur.fini() && (!prochain || curseur.date() < prochain->date()))
+                    prochain = &curseur;
+            }
+            if (!prochain)
+                break;
+            Anniversaire lu =
+                lireAnniversaire(prochain->genre(),
+                                 atteintLe(prochain->ligne(), prochain->genre(), prochain->date()),
+                                 m_session.enfants(), m_avecCles);
+            lu.mois = premier.month();
+            lu.date = prochain->date();
+            destination.entree(lu);
+            prochain->suivant();
         }
     }
-    std::stable_sort(lus.begin(), lus.end(), [](const Anniversaire& a, const Anniversaire& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        // Genre runs as the window shows the lists: births, marriages, deaths.
-        return int(a.genre) < int(b.genre);
-    });
-    return lus;
 }
 
 } // namespace calendrino

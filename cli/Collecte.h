@@ -1,24 +1,37 @@
 #pragma once
 
-#include "cli/Anniversaire.h"
-
 #include <QDate>
 
 namespace calendrino {
 
+class Export;
 class SessionAnniversaires;
 
-// The three lists of `mois`, every row from the first, each with the grid's
-// columns and the detail window's title and body (a marriage's with the
-// couple's children).
-AnniversairesDuMois lireMois(SessionAnniversaires& session, int mois);
+// Reads the lists of a started session row by row and hands each entry to an
+// export as it is read, with the grid's columns and the detail window's
+// title and body (a marriage's with the couple's children).
+class Collecte
+{
+public:
+    // With `avecCles`, the lists run from now on with the key of what each
+    // row is about (requeteAvecCles), which each entry then carries.
+    Collecte(SessionAnniversaires& session, bool avecCles);
 
-// The anniversaries of the `jours` days from `debut` on, read from the lists
-// of the months those days run through: rows without a day are left out,
-// each other row comes once for each day it falls on, with the age (births)
-// or the years of marriage (marriages, and the title that names them) reached
-// that day. Ordered by date, then births, marriages, deaths, each in its list
-// order.
-QList<Anniversaire> lireProchains(SessionAnniversaires& session, const QDate& debut, int jours);
+    // The three lists of `mois`, every row from the first.
+    void mois(int mois, Export& destination);
+
+    // The anniversaries of the `jours` days from `debut` on, by date, read
+    // from the lists of each month those days run through, in turn (a month
+    // reached twice, at the start and at the end of the days, is read
+    // twice): rows without a day are left out, each other row comes on each
+    // day it falls on, with the age (births) or the years of marriage
+    // (marriages, and the title that names them) reached that day. On one
+    // day, births, marriages then deaths, each in its list order.
+    void prochains(const QDate& debut, int jours, Export& destination);
+
+private:
+    SessionAnniversaires& m_session;
+    bool m_avecCles;
+};
 
 } // namespace calendrino

@@ -3,6 +3,7 @@
 #include "cli/Collecte.h"
 #include "cli/EchecCommande.h"
 #include "cli/Environnement.h"
+#include "cli/Export.h"
 #include "cli/FormatCsv.h"
 #include "cli/FormatIcs.h"
 #include "cli/FormatJson.h"
@@ -59,29 +60,36 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options,
     return resultat.dossier;
 }
 
-Releve lire(SessionAnniversaires& session, const Options& options,
-            const Environnement& environnement, const QDate& aujourdhui)
+// Today's entries, gathered for the notification: a day's worth at most.
+class EntreesDuJour : public Export
 {
-    Releve releve;
-    releve.aujourdhui = aujourdhui;
-    QList<int> mois{options.mois.value_or(aujourdhui.month())};
-    if (options.tousLesMois) {
-        releve.etendue = Releve::Etendue::TousLesMois;
-        mois = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    } else if (options.prochains || options.notifier) {
-        releve.etendue = Releve::Etendue::Prochains;
-        releve.jours = options.prochains.value_or(1);
-        mois = {aujourdhui.month()};
-    }
+public:
+    void commencer() override {}
+    void entree(const Anniversaire& anniversaire) override { m_entrees << anniversaire; }
+    void terminer() override {}
+    const QList<Anniversaire>& entrees() const { return m_entrees; }
 
-    releve.dossier = demarrer(session, options, environnement, aujourdhui, mois.constFirst());
-    if (releve.etendue == Releve::Etendue::Prochains) {
-        releve.prochains = lireProchains(session, aujourdhui, releve.jours);
-    } else {
-        for (const int m : mois)
-            releve.mois << lireMois(session, m);
+private:
+    QList<Anniversaire> m_entrees;
+};
+
+// Reads the lists that `releve` covers and hands their entries to `destination`.
+void exporter(Collecte& collecte, const Releve& releve, Export& destination)
+{
+    destination.commencer();
+    switch (releve.etendue) {
+    case Releve::Etendue::UnMois:
+        collecte.mois(releve.mois, destination);
+        break;
+    case Releve::Etendue::TousLesMois:
+        for (int mois = 1; mois <= 12; ++mois)
+            collecte.mois(mois, destination);
+        break;
+    case Releve::Etendue::Prochains:
+        collecte.prochains(releve.aujourdhui(), releve.jours, destination);
+        break;
     }
-    return releve;
+    destination.terminer();
 }
 
 int executer(const QStringList& arguments, const Environnement& environnement)
@@ -91,44 +99,66 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     case LectureOptions::Demande::Erreur:
         throw EchecCommande(Statut::Option, lecture.texte);
     case LectureOptions::Demande::Aide:
-    case LectureOptions::Demande::Version:
-        Sortie({}, environnement.sortie).ecrire((lecture.texte + u'\n').toUtf8());
+    case LectureOptions::Demande::Version: {
+        Sortie sortie({}, environnement.sortie);
+        sortie.ecrire(lecture.texte + u'\n');
+        sortie.terminer();
         return int(Statut::Reussite);
+    }
     case LectureOptions::Demande::Executer:
         break;
     }
     const Options& options = lecture.options;
     Sortie sortie(options.sortie, environnement.sortie);
 
-    const QDate aujourdhui = environnement.maintenant().date();
+    Releve releve;
+    releve.maintenant = environnement.maintenant();
+    releve.mois = options.mois.value_or(releve.aujourdhui().month());
+    if (options.tousLesMois) {
+        releve.etendue = Releve::Etendue::TousLesMois;
+        releve.mois = 1;
+    } else if (options.prochains || options.notifier) {
+        releve.etendue = Releve::Etendue::Prochains;
+        releve.jours = options.prochains.value_or(1);
+        releve.mois = releve.aujourdhui().month();
+    }
+
     SessionAnniversaires session;
-    const Releve releve = lire(session, options, environnement, aujourdhui);
+    releve.dossier = demarrer(session, options, environnement, releve.aujourdhui(), releve.mois);
+    Collecte collecte(session, options.format == Format::Ics);
     if (options.notifier) {
-        if (const std::optional<Notification> notification = composerNotification(releve.prochains))
+        EntreesDuJour duJour;
+        exporter(collecte, releve, duJour);
+        if (const std::optional<Notification> notification = composerNotification(duJour.entrees()))
             envoyerNotification(*notification);
         return int(Statut::Reussite);
     }
 
     int laissesDeCote = 0;
-    QByteArray octets;
     switch (options.format) {
-    case Format::Texte:
-        octets = enTexte(releve);
+    case Format::Texte: {
+        ExportTexte texte(releve, sortie);
+        exporter(collecte, releve, texte);
         break;
-    case Format::Csv:
-        octets = enCsv(releve);
+    }
+    case Format::Csv: {
+        ExportCsv csv(releve, sortie);
+        exporter(collecte, releve, csv);
         break;
-    case Format::Json:
-        octets = enJson(releve);
+    }
+    case Format::Json: {
+        ExportJson json(releve, sortie);
+        exporter(collecte, releve, json);
         break;
+    }
     case Format::Ics: {
-        CalendrierIcs ics = enIcs(releve, options.rappel);
-        octets = std::move(ics.octets);
-        laissesDeCote = ics.laissesDeCote;
+        ExportIcs ics(releve, options.rappel, sortie);
+        exporter(collecte, releve, ics);
+        laissesDeCote = ics.laissesDeCote();
         break;
     }
     }
-    sortie.ecrire(octets);
+    sortie.terminer();
     if (laissesDeCote > 0) {
         environnement.erreur(
             laissesDeCote == 1

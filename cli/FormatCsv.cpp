@@ -1,5 +1,7 @@
 #include "cli/FormatCsv.h"
 
+#include "cli/Sortie.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -10,64 +12,57 @@ namespace calendrino {
 
 namespace {
 
-QString champ(const QString& texte)
-{
-    static const QString aProteger = u",;\"\r\n"_s;
-    if (std::none_of(texte.cbegin(), texte.cend(), [](QChar c) { return aProteger.contains(c); }))
-        return texte;
-    return u'"' + QString(texte).replace(u'"', u"\"\""_s) + u'"';
-}
-
-QString champ(const std::optional<QString>& texte)
-{
-    return texte ? champ(*texte) : QString();
-}
-
-QString champ(const std::optional<qint32>& entier)
-{
-    return entier ? QString::number(*entier) : QString();
-}
-
 QString enregistrement(const QStringList& champs)
 {
     return champs.join(u',') + u"\r\n"_s;
 }
 
-QString ligne(const Anniversaire& anniversaire, bool avecDate)
-{
-    QStringList champs{nomDeListe(anniversaire.genre)};
-    if (avecDate)
-        champs << anniversaire.date.toString(Qt::ISODate);
-    champs << QString::number(anniversaire.mois) << champ(anniversaire.jour)
-           << champ(anniversaire.nom) << champ(anniversaire.prenom) << champ(anniversaire.mari)
-           << champ(anniversaire.femme) << champ(anniversaire.annee) << champ(anniversaire.age)
-           << champ(anniversaire.noce) << champ(anniversaire.titre) << champ(anniversaire.texte);
-    return enregistrement(champs);
-}
-
 } // namespace
 
-QByteArray enCsv(const Releve& releve)
+QString champTexteCsv(const std::optional<QString>& texte)
 {
-    const bool prochains = releve.etendue == Releve::Etendue::Prochains;
+    if (!texte)
+        return {};
+    static const QString debutsDeFormule = u"=+-@\t\r"_s;
+    static const QString aProteger = u",;\"\r\n"_s;
+    const bool formule = !texte->isEmpty() && debutsDeFormule.contains(texte->front());
+    if (!formule &&
+        std::none_of(texte->cbegin(), texte->cend(), [](QChar c) { return aProteger.contains(c); }))
+        return *texte;
+    return u'"' + (formule ? u"'"_s : QString()) + QString(*texte).replace(u'"', u"\"\""_s) + u'"';
+}
+
+QString champNombreCsv(const std::optional<qint32>& nombre)
+{
+    return nombre ? QString::number(*nombre) : QString();
+}
+
+ExportCsv::ExportCsv(const Releve& releve, Sortie& sortie)
+    : m_avecDate(releve.etendue == Releve::Etendue::Prochains), m_sortie(sortie)
+{}
+
+void ExportCsv::commencer()
+{
     QStringList entete{u"liste"_s};
-    if (prochains)
+    if (m_avecDate)
         entete << u"date"_s;
     entete << u"mois"_s << u"jour"_s << u"nom"_s << u"prenom"_s << u"mari"_s << u"femme"_s
            << u"annee"_s << u"age"_s << u"noce"_s << u"titre"_s << u"texte"_s;
+    m_sortie.ecrire(enregistrement(entete));
+}
 
-    QString texte = enregistrement(entete);
-    if (prochains) {
-        for (const Anniversaire& anniversaire : releve.prochains)
-            texte += ligne(anniversaire, true);
-    }
-    for (const AnniversairesDuMois& mois : releve.mois) {
-        for (const QList<Anniversaire>* liste : {&mois.naissances, &mois.mariages, &mois.deces}) {
-            for (const Anniversaire& anniversaire : *liste)
-                texte += ligne(anniversaire, false);
-        }
-    }
-    return texte.toUtf8();
+void ExportCsv::entree(const Anniversaire& anniversaire)
+{
+    QStringList champs{champTexteCsv(nomDeListe(anniversaire.genre))};
+    if (m_avecDate)
+        champs << champTexteCsv(anniversaire.date.toString(Qt::ISODate));
+    champs << champNombreCsv(anniversaire.mois) << champNombreCsv(anniversaire.jour)
+           << champTexteCsv(anniversaire.nom) << champTexteCsv(anniversaire.prenom)
+           << champTexteCsv(anniversaire.mari) << champTexteCsv(anniversaire.femme)
+           << champNombreCsv(anniversaire.annee) << champNombreCsv(anniversaire.age)
+           << champNombreCsv(anniversaire.noce) << champTexteCsv(anniversaire.titre)
+           << champTexteCsv(anniversaire.texte);
+    m_sortie.ecrire(enregistrement(champs));
 }
 
 } // namespace calendrino

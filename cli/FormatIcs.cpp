@@ -1,10 +1,9 @@
 #include "cli/FormatIcs.h"
 
+#include "cli/Calendrier.h"
+#include "cli/Sortie.h"
 #include "core/SautsDeLigne.h"
 
-#include <QCryptographicHash>
-#include <QHash>
-#include <QSet>
 #include <QStringList>
 
 #include <libical/ical.h>
@@ -28,10 +27,24 @@ struct LibereTampon
     void operator()(char* tampon) const { icalmemory_free_buffer(tampon); }
 };
 
-// libical copies the texts it is given.
-QByteArray utf8(const QString& texte)
+QByteArray enIcal(const icalcomponent* composant)
 {
-    return texte.toUtf8();
+    const std::unique_ptr<char, LibereTampon> texte(
+        icalcomponent_as_ical_string_r(const_cast<icalcomponent*>(composant)));
+    return QByteArray(texte.get());
+}
+
+// A property's text with each control character made a blank: RFC 5545
+// allows none in a value, libical writes some as they are, drops carriage
+// returns and takes U+0000 for the end of the text. Line feeds are kept when
+// `sautsDeLigne`: libical writes them \n.
+QString sansControles(QString texte, bool sautsDeLigne = false)
+{
+    for (QChar& c : texte) {
+        if (c.category() == QChar::Other_Control && !(sautsDeLigne && c == u'\n'))
+            c = u' ';
+    }
+    return texte;
 }
 
 icaltimetype jourIcal(const QDate& date)
@@ -43,19 +56,23 @@ icaltimetype jourIcal(const QDate& date)
     return jour;
 }
 
-icaltimetype debutDuJourUtc(const QDate& date)
+icaltimetype instantUtc(const QDateTime& moment)
 {
+    const QDateTime utc = moment.toUTC();
     icaltimetype instant = icaltime_null_time();
-    instant.year = date.year();
-    instant.month = date.month();
-    instant.day = date.day();
+    instant.year = utc.date().year();
+    instant.month = utc.date().month();
+    instant.day = utc.date().day();
+    instant.hour = utc.time().hour();
+    instant.minute = utc.time().minute();
+    instant.second = utc.time().second();
     instant.zone = icaltimezone_get_utc_timezone();
     return instant;
 }
 
 QString texteOuVide(const std::optional<QString>& texte)
 {
-    return texte.value_or(QString()).trimmed();
+    return sansControles(texte.value_or(QString())).trimmed();
 }
 
 QString ouSansNom(const QString& nom)
@@ -87,21 +104,6 @@ QString resume(const Anniversaire& anniversaire)
     return u"Anniversaire de %1 : %2 (%3)"_s.arg(quoi, qui, QString::number(*anniversaire.annee));
 }
 
-// What identifies the entry from one export to the next.
-QString identite(const Anniversaire& anniversaire, qint32 dossier, const QDate& origine)
-{
-    QStringList parties{nomDeListe(anniversaire.genre), QString::number(dossier),
-                        origine.toString(Qt::ISODate)};
-    if (anniversaire.genre == Genre::Mariage) {
-        parties << QString::number(anniversaire.cleMari.value_or(0))
-                << QString::number(anniversaire.cleFemme.value_or(0));
-    } else {
-        parties << anniversaire.nom.value_or(QString()) << anniversaire.prenom.value_or(QString());
-    }
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parties.join(u'\x1f').toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
 icalproperty* repetitionAnnuelle(const QDate& origine)
 {
     icalrecurrencetype regle;
@@ -117,12 +119,11 @@ icalproperty* repetitionAnnuelle(const QDate& origine)
     return icalproperty_new_rrule(regle);
 }
 
-Composant alarme(int jours, const QString& description)
+Composant alarme(int jours, const QByteArray& description)
 {
     Composant valarm(icalcomponent_new_valarm());
     icalcomponent_add_property(valarm.get(), icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(valarm.get(),
-                               icalproperty_new_description(utf8(description).constData()));
+    icalcomponent_add_property(valarm.get(), icalproperty_new_description(description.constData()));
     icaltriggertype declencheur;
     declencheur.time = icaltime_null_time();
     declencheur.duration = icaldurationtype_null_duration();
@@ -132,56 +133,14 @@ Composant alarme(int jours, const QString& description)
     return valarm;
 }
 
-Composant evenement(const Anniversaire& anniversaire, const QString& uid, const QDate& origine,
-                    const QDate& aujourdhui, std::optional<int> rappelJours)
-{
-    const QString sommaire = resume(anniversaire);
-    Composant vevent(icalcomponent_new_vevent());
-    icalcomponent* e = vevent.get();
-    icalcomponent_add_property(e, icalproperty_new_uid(utf8(uid).constData()));
-    icalcomponent_add_property(e, icalproperty_new_dtstamp(debutDuJourUtc(aujourdhui)));
-    icalcomponent_add_property(e, icalproperty_new_dtstart(jourIcal(origine)));
-    icalcomponent_add_property(e, icalproperty_new_dtend(jourIcal(origine.addDays(1))));
-    icalcomponent_add_property(e, repetitionAnnuelle(origine));
-    icalcomponent_add_property(e, icalproperty_new_summary(utf8(sommaire).constData()));
-    icalcomponent_add_property(e,
-                               icalproperty_new_description(
-                                   utf8(sautsDeLigneAffichables(anniversaire.texte)).constData()));
-    icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    if (rappelJours)
-        icalcomponent_add_component(e, alarme(*rappelJours, sommaire).release());
-    return vevent;
-}
-
-// The entries in the order of the export, each once.
-QList<const Anniversaire*> entrees(const Releve& releve)
-{
-    QList<const Anniversaire*> liste;
-    QSet<QString> vues;
-    for (const Anniversaire& anniversaire : releve.prochains) {
-        const QString cle = u"%1 %2 %3"_s.arg(nomDeListe(anniversaire.genre))
-                                .arg(anniversaire.mois)
-                                .arg(anniversaire.rang);
-        if (!vues.contains(cle)) {
-            vues.insert(cle);
-            liste << &anniversaire;
-        }
-    }
-    for (const AnniversairesDuMois& mois : releve.mois) {
-        for (const QList<Anniversaire>* anniversaires :
-             {&mois.naissances, &mois.mariages, &mois.deces}) {
-            for (const Anniversaire& anniversaire : *anniversaires)
-                liste << &anniversaire;
-        }
-    }
-    return liste;
-}
-
 } // namespace
 
-CalendrierIcs enIcs(const Releve& releve, std::optional<int> rappelJours)
+ExportIcs::ExportIcs(const Releve& releve, std::optional<int> rappelJours, Sortie& sortie)
+    : m_releve(releve), m_rappelJours(rappelJours), m_sortie(sortie)
+{}
+
+void ExportIcs::commencer()
 {
-    CalendrierIcs ics;
     Composant vcalendar(icalcomponent_new_vcalendar());
     icalcomponent* calendrier = vcalendar.get();
     icalcomponent_add_property(calendrier, icalproperty_new_version("2.0"));
@@ -189,36 +148,64 @@ CalendrierIcs enIcs(const Releve& releve, std::optional<int> rappelJours)
         calendrier,
         icalproperty_new_prodid("-//Calendrino//calendrino-cli " CALENDRINO_VERSION "//FR"));
     icalcomponent_add_property(calendrier, icalproperty_new_calscale("GREGORIAN"));
-    icalcomponent_add_property(calendrier, icalproperty_new_method(ICAL_METHOD_PUBLISH));
     icalproperty* nom = icalproperty_new_x(
-        utf8(u"Calendrino : anniversaires du dossier %1"_s.arg(releve.dossier)).constData());
+        u"Calendrino : anniversaires du dossier %1"_s.arg(m_releve.dossier).toUtf8().constData());
     icalproperty_set_x_name(nom, "X-WR-CALNAME");
     icalcomponent_add_property(calendrier, nom);
 
-    QHash<QString, int> occurrences;
-    for (const Anniversaire* anniversaire : entrees(releve)) {
-        const QDate origine =
-            anniversaire->jour && anniversaire->annee
-                ? QDate(*anniversaire->annee, anniversaire->mois, *anniversaire->jour)
-                : QDate();
-        if (!origine.isValid() || origine.year() < 1 || origine.year() > 9999) {
-            ++ics.laissesDeCote;
-            continue;
-        }
-        // Two entries alike in all that identifies them (a duplicate in the
-        // database) keep distinct events, numbered in list order.
-        const QString empreinte = identite(*anniversaire, releve.dossier, origine);
-        const int rang = ++occurrences[empreinte];
-        const QString uid =
-            empreinte + (rang > 1 ? u"-%1"_s.arg(rang) : QString()) + u"@calendrino"_s;
-        icalcomponent_add_component(
-            calendrier,
-            evenement(*anniversaire, uid, origine, releve.aujourdhui, rappelJours).release());
+    // The events go between the calendar's properties and its end.
+    const QByteArray vide = enIcal(calendrier);
+    const qsizetype fin = vide.lastIndexOf("END:VCALENDAR");
+    m_sortie.ecrire(QByteArrayView(vide).first(fin));
+    m_fin = vide.sliced(fin);
+}
+
+void ExportIcs::entree(const Anniversaire& anniversaire)
+{
+    if (m_releve.etendue == Releve::Etendue::Prochains) {
+        const QDate debut = m_releve.aujourdhui();
+        const QList<QDate> jours = joursAnniversaire(anniversaire.mois, *anniversaire.jour, debut,
+                                                     debut.addDays(m_releve.jours - 1));
+        if (anniversaire.date != jours.constFirst())
+            return;
+    }
+    const QDate origine = anniversaire.jour && anniversaire.annee
+                              ? QDate(*anniversaire.annee, anniversaire.mois, *anniversaire.jour)
+                              : QDate();
+    if (!origine.isValid() || origine.year() < 1 || origine.year() > 9999) {
+        ++m_laissesDeCote;
+        return;
     }
 
-    const std::unique_ptr<char, LibereTampon> texte(icalcomponent_as_ical_string_r(calendrier));
-    ics.octets = QByteArray(texte.get());
-    return ics;
+    const qint32 cle = anniversaire.cle.value_or(0);
+    const int rang = ++m_occurrences[(quint64(anniversaire.genre) << 32) | quint32(cle)];
+    QString uid = u"%1-%2-%3"_s.arg(nomDeListe(anniversaire.genre)).arg(m_releve.dossier).arg(cle);
+    if (rang > 1)
+        uid += u"-%1"_s.arg(rang);
+    uid += u"@calendrino"_s;
+
+    const QByteArray sommaire = resume(anniversaire).toUtf8();
+    Composant vevent(icalcomponent_new_vevent());
+    icalcomponent* e = vevent.get();
+    icalcomponent_add_property(e, icalproperty_new_uid(uid.toUtf8().constData()));
+    icalcomponent_add_property(e, icalproperty_new_dtstamp(instantUtc(m_releve.maintenant)));
+    icalcomponent_add_property(e, icalproperty_new_dtstart(jourIcal(origine)));
+    icalcomponent_add_property(e, icalproperty_new_dtend(jourIcal(origine.addDays(1))));
+    icalcomponent_add_property(e, repetitionAnnuelle(origine));
+    icalcomponent_add_property(e, icalproperty_new_summary(sommaire.constData()));
+    icalcomponent_add_property(
+        e,
+        icalproperty_new_description(
+            sansControles(sautsDeLigneAffichables(anniversaire.texte), true).toUtf8().constData()));
+    icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+    if (m_rappelJours)
+        icalcomponent_add_component(e, alarme(*m_rappelJours, sommaire).release());
+    m_sortie.ecrire(enIcal(e));
+}
+
+void ExportIcs::terminer()
+{
+    m_sortie.ecrire(m_fin);
 }
 
 } // namespace calendrino

@@ -1,266 +1,251 @@
 #include "cli/FormatJson.h"
 
+#include "cli/Sortie.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
 namespace {
 
-// The document, written from its start to its end into one text: a month of
-// a large tree makes megabytes, which are not worth copying level by level.
-class Json
+// Handed to the output by texts of about this many characters.
+constexpr qsizetype kEnvoi = 16 * 1024;
+
+QString echappement(char16_t c)
 {
-public:
-    QString texte;
-
-    void chaine(QStringView valeur)
-    {
-        texte += u'"';
-        qsizetype debut = 0; // the characters from here on go as they are
-        for (qsizetype i = 0; i < valeur.size(); ++i) {
-            const char16_t c = valeur[i].unicode();
-            if (c >= 0x20 && c != u'"' && c != u'\\')
-                continue;
-            texte += valeur.sliced(debut, i - debut);
-            texte += echappement(c);
-            debut = i + 1;
-        }
-        texte += valeur.sliced(debut);
-        texte += u'"';
+    switch (c) {
+    case u'"':
+        return u"\\\""_s;
+    case u'\\':
+        return u"\\\\"_s;
+    case u'\b':
+        return u"\\b"_s;
+    case u'\f':
+        return u"\\f"_s;
+    case u'\n':
+        return u"\\n"_s;
+    case u'\r':
+        return u"\\r"_s;
+    case u'\t':
+        return u"\\t"_s;
+    default:
+        return u"\\u%1"_s.arg(uint(c), 4, 16, QLatin1Char('0'));
     }
-
-    void cle(QStringView nom)
-    {
-        chaine(nom);
-        texte += u": "_s;
-    }
-
-    void valeur(const std::optional<QString>& valeur)
-    {
-        if (valeur)
-            chaine(*valeur);
-        else
-            texte += u"null"_s;
-    }
-
-    void valeur(const std::optional<qint32>& valeur)
-    {
-        if (valeur)
-            texte += QString::number(*valeur);
-        else
-            texte += u"null"_s;
-    }
-
-    void nombre(int valeur) { texte += QString::number(valeur); }
-    void date(const QDate& jour) { chaine(jour.toString(Qt::ISODate)); }
-
-private:
-    static QString echappement(char16_t c)
-    {
-        switch (c) {
-        case u'"':
-            return u"\\\""_s;
-        case u'\\':
-            return u"\\\\"_s;
-        case u'\b':
-            return u"\\b"_s;
-        case u'\f':
-            return u"\\f"_s;
-        case u'\n':
-            return u"\\n"_s;
-        case u'\r':
-            return u"\\r"_s;
-        case u'\t':
-            return u"\\t"_s;
-        default:
-            return u"\\u%1"_s.arg(uint(c), 4, 16, QLatin1Char('0'));
-        }
-    }
-};
-
-// An object written over several lines, its pairs indented by `retrait`
-// plus four blanks.
-class ObjetSurLignes
-{
-public:
-    ObjetSurLignes(Json& json, QString retrait) : m_json(json), m_retrait(std::move(retrait))
-    {
-        m_json.texte += u"{\n"_s;
-    }
-
-    void cle(QStringView nom)
-    {
-        if (m_paires++ > 0)
-            m_json.texte += u",\n"_s;
-        m_json.texte += m_retrait;
-        m_json.texte += u"    "_s;
-        m_json.cle(nom);
-    }
-
-    void fermer()
-    {
-        m_json.texte += u'\n';
-        m_json.texte += m_retrait;
-        m_json.texte += u'}';
-    }
-
-private:
-    Json& m_json;
-    QString m_retrait;
-    int m_paires = 0;
-};
-
-// The keys of an entry of its list, in their order, on one line.
-void champs(Json& json, const Anniversaire& anniversaire)
-{
-    const auto suivante = [&json](QStringView nom) {
-        json.texte += u", "_s;
-        json.cle(nom);
-    };
-    json.cle(u"jour");
-    json.valeur(anniversaire.jour);
-    if (anniversaire.genre == Genre::Mariage) {
-        suivante(u"mari");
-        json.valeur(anniversaire.mari);
-        suivante(u"femme");
-        json.valeur(anniversaire.femme);
-        suivante(u"annee");
-        json.valeur(anniversaire.annee);
-        suivante(u"noce");
-        json.valeur(anniversaire.noce);
-    } else {
-        suivante(u"nom");
-        json.valeur(anniversaire.nom);
-        suivante(u"prenom");
-        json.valeur(anniversaire.prenom);
-        suivante(u"annee");
-        json.valeur(anniversaire.annee);
-        suivante(u"age");
-        json.valeur(anniversaire.age);
-    }
-    suivante(u"titre");
-    json.chaine(anniversaire.titre);
-    suivante(u"texte");
-    json.chaine(anniversaire.texte);
 }
 
-// An array of one-line objects, one per line, indented under its key;
-// `ecrireObjet(i)` writes the pairs of the i-th.
-template <typename EcrireObjet>
-void tableau(Json& json, qsizetype nombre, QStringView retrait, EcrireObjet ecrireObjet)
+void chaine(QString& texte, QStringView valeur)
 {
-    if (nombre == 0) {
-        json.texte += u"[]"_s;
-        return;
+    texte += u'"';
+    qsizetype debut = 0; // the characters from here on go as they are
+    for (qsizetype i = 0; i < valeur.size(); ++i) {
+        const char16_t c = valeur[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\')
+            continue;
+        texte += valeur.sliced(debut, i - debut);
+        texte += echappement(c);
+        debut = i + 1;
     }
-    json.texte += u"[\n"_s;
-    for (qsizetype i = 0; i < nombre; ++i) {
-        if (i > 0)
-            json.texte += u",\n"_s;
-        json.texte += retrait;
-        json.texte += u"    {"_s;
-        ecrireObjet(i);
-        json.texte += u'}';
-    }
-    json.texte += u'\n';
-    json.texte += retrait;
-    json.texte += u']';
+    texte += valeur.sliced(debut);
+    texte += u'"';
 }
 
-void liste(Json& json, const QList<Anniversaire>& anniversaires, QStringView retrait)
+// A key and the colon that follows it.
+void etiquette(QString& texte, QStringView nom)
 {
-    tableau(json, anniversaires.size(), retrait,
-            [&](qsizetype i) { champs(json, anniversaires.at(i)); });
+    chaine(texte, nom);
+    texte += u": "_s;
 }
 
-// The three lists of a month as pairs, indented by `retrait`.
-void troisListes(Json& json, ObjetSurLignes& objet, const AnniversairesDuMois& mois,
-                 QStringView retrait)
+void valeur(QString& texte, const std::optional<QString>& valeur)
 {
-    objet.cle(u"naissances");
-    liste(json, mois.naissances, retrait);
-    objet.cle(u"mariages");
-    liste(json, mois.mariages, retrait);
-    objet.cle(u"deces");
-    liste(json, mois.deces, retrait);
+    if (valeur)
+        chaine(texte, *valeur);
+    else
+        texte += u"null"_s;
 }
 
-void unMois(Json& json, ObjetSurLignes& objet, const Releve& releve)
+void valeur(QString& texte, const std::optional<qint32>& valeur)
 {
-    const AnniversairesDuMois& mois = releve.mois.constFirst();
-    objet.cle(u"date");
-    json.date(releve.aujourdhui);
-    objet.cle(u"mois");
-    json.nombre(mois.mois);
-    objet.cle(u"dossier");
-    json.nombre(releve.dossier);
-    troisListes(json, objet, mois, u"    ");
+    if (valeur)
+        texte += QString::number(*valeur);
+    else
+        texte += u"null"_s;
 }
 
-void tousLesMois(Json& json, ObjetSurLignes& objet, const Releve& releve)
+void date(QString& texte, const QDate& jour)
 {
-    objet.cle(u"date");
-    json.date(releve.aujourdhui);
-    objet.cle(u"dossier");
-    json.nombre(releve.dossier);
-    objet.cle(u"calendrier");
-    json.texte += u"[\n"_s;
-    bool premier = true;
-    for (const AnniversairesDuMois& mois : releve.mois) {
-        if (!premier)
-            json.texte += u",\n"_s;
-        premier = false;
-        json.texte += u"        "_s;
-        ObjetSurLignes objetDuMois(json, u"        "_s);
-        objetDuMois.cle(u"mois");
-        json.nombre(mois.mois);
-        troisListes(json, objetDuMois, mois, u"            ");
-        objetDuMois.fermer();
-    }
-    json.texte += u"\n    ]"_s;
-}
-
-void prochains(Json& json, ObjetSurLignes& objet, const Releve& releve)
-{
-    objet.cle(u"date");
-    json.date(releve.aujourdhui);
-    objet.cle(u"jours");
-    json.nombre(releve.jours);
-    objet.cle(u"dossier");
-    json.nombre(releve.dossier);
-    objet.cle(u"anniversaires");
-    tableau(json, releve.prochains.size(), u"    ", [&](qsizetype i) {
-        const Anniversaire& anniversaire = releve.prochains.at(i);
-        json.cle(u"date");
-        json.date(anniversaire.date);
-        json.texte += u", "_s;
-        json.cle(u"liste");
-        json.chaine(nomDeListe(anniversaire.genre));
-        json.texte += u", "_s;
-        champs(json, anniversaire);
-    });
+    chaine(texte, jour.toString(Qt::ISODate));
 }
 
 } // namespace
 
-QByteArray enJson(const Releve& releve)
+ExportJson::ExportJson(const Releve& releve, Sortie& sortie) : m_releve(releve), m_sortie(sortie) {}
+
+void ExportJson::ouvrir(Objet& objet)
 {
-    Json json;
-    ObjetSurLignes document(json, QString());
-    switch (releve.etendue) {
+    objet.paires = 0;
+    m_texte += u"{\n"_s;
+}
+
+void ExportJson::cle(Objet& objet, QStringView nom)
+{
+    if (objet.paires++ > 0)
+        m_texte += u",\n"_s;
+    m_texte += objet.retrait;
+    m_texte += u"    "_s;
+    etiquette(m_texte, nom);
+}
+
+void ExportJson::fermer(const Objet& objet)
+{
+    m_texte += u'\n';
+    m_texte += objet.retrait;
+    m_texte += u'}';
+}
+
+void ExportJson::commencer()
+{
+    ouvrir(m_document);
+    cle(m_document, u"date");
+    date(m_texte, m_releve.aujourdhui());
+    switch (m_releve.etendue) {
     case Releve::Etendue::UnMois:
-        unMois(json, document, releve);
+        cle(m_document, u"mois");
+        m_texte += QString::number(m_releve.mois);
+        cle(m_document, u"dossier");
+        m_texte += QString::number(m_releve.dossier);
+        m_retraitDuTableau = u"    "_s;
         break;
     case Releve::Etendue::TousLesMois:
-        tousLesMois(json, document, releve);
+        cle(m_document, u"dossier");
+        m_texte += QString::number(m_releve.dossier);
+        cle(m_document, u"calendrier");
+        m_texte += u"[\n"_s;
         break;
     case Releve::Etendue::Prochains:
-        prochains(json, document, releve);
+        cle(m_document, u"jours");
+        m_texte += QString::number(m_releve.jours);
+        cle(m_document, u"dossier");
+        m_texte += QString::number(m_releve.dossier);
+        cle(m_document, u"anniversaires");
+        m_retraitDuTableau = u"    "_s;
+        m_elements = 0;
         break;
     }
-    document.fermer();
-    json.texte += u'\n';
-    return json.texte.toUtf8();
+}
+
+void ExportJson::debutMois(int mois)
+{
+    if (m_releve.etendue != Releve::Etendue::TousLesMois)
+        return;
+    if (m_moisEcrits++ > 0)
+        m_texte += u",\n"_s;
+    m_texte += u"        "_s;
+    m_mois.retrait = u"        "_s;
+    ouvrir(m_mois);
+    cle(m_mois, u"mois");
+    m_texte += QString::number(mois);
+    m_objetDesListes = &m_mois;
+    m_retraitDuTableau = u"            "_s;
+}
+
+void ExportJson::debutListe(Genre genre)
+{
+    cle(*m_objetDesListes, nomDeListe(genre));
+    m_elements = 0;
+}
+
+// An array of one-line objects, one per line, indented under its key.
+void ExportJson::entree(const Anniversaire& anniversaire)
+{
+    m_texte += m_elements++ > 0 ? u",\n"_s : u"[\n"_s;
+    m_texte += m_retraitDuTableau;
+    m_texte += u"    {"_s;
+    if (m_releve.etendue == Releve::Etendue::Prochains) {
+        etiquette(m_texte, u"date");
+        date(m_texte, anniversaire.date);
+        m_texte += u", "_s;
+        etiquette(m_texte, u"liste");
+        chaine(m_texte, nomDeListe(anniversaire.genre));
+        m_texte += u", "_s;
+    }
+    champs(anniversaire);
+    m_texte += u'}';
+    if (m_texte.size() >= kEnvoi)
+        envoyer();
+}
+
+void ExportJson::fermerTableau()
+{
+    if (m_elements == 0) {
+        m_texte += u"[]"_s;
+        return;
+    }
+    m_texte += u'\n';
+    m_texte += m_retraitDuTableau;
+    m_texte += u']';
+}
+
+void ExportJson::finListe()
+{
+    fermerTableau();
+}
+
+void ExportJson::finMois()
+{
+    if (m_releve.etendue == Releve::Etendue::TousLesMois)
+        fermer(m_mois);
+}
+
+void ExportJson::terminer()
+{
+    if (m_releve.etendue == Releve::Etendue::TousLesMois)
+        m_texte += u"\n    ]"_s;
+    else if (m_releve.etendue == Releve::Etendue::Prochains)
+        fermerTableau();
+    fermer(m_document);
+    m_texte += u'\n';
+    envoyer();
+}
+
+// The keys of an entry of its list, in their order, on one line.
+void ExportJson::champs(const Anniversaire& anniversaire)
+{
+    const auto suivante = [this](QStringView nom) {
+        m_texte += u", "_s;
+        etiquette(m_texte, nom);
+    };
+    etiquette(m_texte, u"jour");
+    valeur(m_texte, anniversaire.jour);
+    if (anniversaire.genre == Genre::Mariage) {
+        suivante(u"mari");
+        valeur(m_texte, anniversaire.mari);
+        suivante(u"femme");
+        valeur(m_texte, anniversaire.femme);
+        suivante(u"annee");
+        valeur(m_texte, anniversaire.annee);
+        suivante(u"noce");
+        valeur(m_texte, anniversaire.noce);
+    } else {
+        suivante(u"nom");
+        valeur(m_texte, anniversaire.nom);
+        suivante(u"prenom");
+        valeur(m_texte, anniversaire.prenom);
+        suivante(u"annee");
+        valeur(m_texte, anniversaire.annee);
+        suivante(u"age");
+        valeur(m_texte, anniversaire.age);
+    }
+    suivante(u"titre");
+    chaine(m_texte, anniversaire.titre);
+    suivante(u"texte");
+    chaine(m_texte, anniversaire.texte);
+}
+
+void ExportJson::envoyer()
+{
+    m_sortie.ecrire(m_texte);
+    m_texte.resize(0);
 }
 
 } // namespace calendrino

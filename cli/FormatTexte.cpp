@@ -1,6 +1,7 @@
 #include "cli/FormatTexte.h"
 
 #include "cli/NomAffiche.h"
+#include "cli/Sortie.h"
 #include "core/Aujourdhui.h"
 #include "core/NomsDesMois.h"
 
@@ -89,43 +90,43 @@ QString section(const QString& titre, const QList<Colonne>& colonnes,
     return texte + tableau(colonnes, lignes);
 }
 
-QList<QStringList> personnes(const QList<Anniversaire>& anniversaires)
+QStringList personne(const Anniversaire& a)
 {
-    QList<QStringList> lignes;
-    for (const Anniversaire& a : anniversaires)
-        lignes << QStringList{cellule(a.jour), cellule(a.nom), cellule(a.prenom), cellule(a.annee),
-                              cellule(a.age)};
-    return lignes;
+    return {cellule(a.jour), cellule(a.nom), cellule(a.prenom), cellule(a.annee), cellule(a.age)};
 }
 
-QList<QStringList> couples(const QList<Anniversaire>& anniversaires)
+QStringList couple(const Anniversaire& a)
 {
-    QList<QStringList> lignes;
-    for (const Anniversaire& a : anniversaires)
-        lignes << QStringList{cellule(a.jour), cellule(a.mari), cellule(a.femme), cellule(a.annee)};
-    return lignes;
+    return {cellule(a.jour), cellule(a.mari), cellule(a.femme), cellule(a.annee)};
 }
 
-QString unMois(const AnniversairesDuMois& mois)
+QString sectionDuMois(Genre genre, int mois, const QList<QStringList>& lignes)
 {
-    const QString enMois = u" en "_s + nomDuMois(mois.mois).toLower();
-    return section(u"Naissances"_s + enMois,
-                   {{u"J"_s, true},
-                    {u"Nom"_s, false},
-                    {u"Prénom"_s, false},
-                    {u"Naissance"_s, true},
-                    {u"Age"_s, true}},
-                   personnes(mois.naissances)) +
-           section(u"Mariages"_s + enMois,
-                   {{u"J"_s, true}, {u"Mari"_s, false}, {u"Femme"_s, false}, {u"Mariage"_s, true}},
-                   couples(mois.mariages)) +
-           section(u"Décès"_s + enMois,
-                   {{u"J"_s, true},
-                    {u"Nom"_s, false},
-                    {u"Prénom"_s, false},
-                    {u"Décès"_s, true},
-                    {u"Agé(e)"_s, true}},
-                   personnes(mois.deces));
+    const QString enMois = u" en "_s + nomDuMois(mois).toLower();
+    switch (genre) {
+    case Genre::Naissance:
+        return section(u"Naissances"_s + enMois,
+                       {{u"J"_s, true},
+                        {u"Nom"_s, false},
+                        {u"Prénom"_s, false},
+                        {u"Naissance"_s, true},
+                        {u"Age"_s, true}},
+                       lignes);
+    case Genre::Mariage:
+        return section(
+            u"Mariages"_s + enMois,
+            {{u"J"_s, true}, {u"Mari"_s, false}, {u"Femme"_s, false}, {u"Mariage"_s, true}},
+            lignes);
+    case Genre::Deces:
+        return section(u"Décès"_s + enMois,
+                       {{u"J"_s, true},
+                        {u"Nom"_s, false},
+                        {u"Prénom"_s, false},
+                        {u"Décès"_s, true},
+                        {u"Agé(e)"_s, true}},
+                       lignes);
+    }
+    return {};
 }
 
 QString libelle(Genre genre)
@@ -141,19 +142,21 @@ QString libelle(Genre genre)
     return {};
 }
 
-QString prochains(const Releve& releve)
+QStringList prochain(const Anniversaire& a)
+{
+    const bool mariage = a.genre == Genre::Mariage;
+    return {a.date.toString(u"dd/MM/yyyy"_s), libelle(a.genre), nomAffiche(a), cellule(a.annee),
+            cellule(mariage ? a.noce : a.age)};
+}
+
+QString prochains(const Releve& releve, const QList<QStringList>& lignes)
 {
     const QLocale locale;
     const QString format = u"d MMMM yyyy"_s;
-    const QDate fin = releve.aujourdhui.addDays(releve.jours - 1);
-    const QString titre = u"Anniversaires du %1 au %2"_s.arg(
-        locale.toString(releve.aujourdhui, format), locale.toString(fin, format));
-    QList<QStringList> lignes;
-    for (const Anniversaire& a : releve.prochains) {
-        const bool mariage = a.genre == Genre::Mariage;
-        lignes << QStringList{a.date.toString(u"dd/MM/yyyy"_s), libelle(a.genre), nomAffiche(a),
-                              cellule(a.annee), cellule(mariage ? a.noce : a.age)};
-    }
+    const QDate aujourdhui = releve.aujourdhui();
+    const QDate fin = aujourdhui.addDays(releve.jours - 1);
+    const QString titre = u"Anniversaires du %1 au %2"_s.arg(locale.toString(aujourdhui, format),
+                                                             locale.toString(fin, format));
     return section(titre,
                    {{u"Date"_s, false},
                     {u"Liste"_s, false},
@@ -165,14 +168,44 @@ QString prochains(const Releve& releve)
 
 } // namespace
 
-QByteArray enTexte(const Releve& releve)
+ExportTexte::ExportTexte(const Releve& releve, Sortie& sortie) : m_releve(releve), m_sortie(sortie)
+{}
+
+void ExportTexte::commencer()
 {
-    QString texte = ligneAujourdhui(releve.aujourdhui) + u'\n';
-    if (releve.etendue == Releve::Etendue::Prochains)
-        texte += prochains(releve);
-    for (const AnniversairesDuMois& mois : releve.mois)
-        texte += unMois(mois);
-    return texte.toUtf8();
+    m_sortie.ecrire(ligneAujourdhui(m_releve.aujourdhui()) + u'\n');
+}
+
+void ExportTexte::debutMois(int mois)
+{
+    m_mois = mois;
+}
+
+void ExportTexte::debutListe(Genre genre)
+{
+    m_genre = genre;
+    m_lignes.clear();
+}
+
+void ExportTexte::entree(const Anniversaire& anniversaire)
+{
+    if (m_releve.etendue == Releve::Etendue::Prochains)
+        m_lignes << prochain(anniversaire);
+    else
+        m_lignes << (anniversaire.genre == Genre::Mariage ? couple(anniversaire)
+                                                          : personne(anniversaire));
+}
+
+void ExportTexte::finListe()
+{
+    m_sortie.ecrire(sectionDuMois(m_genre, m_mois, m_lignes));
+    m_lignes.clear();
+}
+
+void ExportTexte::terminer()
+{
+    if (m_releve.etendue == Releve::Etendue::Prochains)
+        m_sortie.ecrire(prochains(m_releve, m_lignes));
 }
 
 } // namespace calendrino

@@ -24,12 +24,15 @@ const QString kDescription =
     u"Formats :\n"
     u"  texte  la ligne du jour puis les trois listes, colonnes alignées ;\n"
     u"  csv    RFC 4180, UTF-8, une ligne d'en-tête, une ligne par anniversaire dont la "
-    u"première colonne nomme la liste ;\n"
+    u"première colonne nomme la liste ; un texte qui commence par =, +, -, @, une tabulation "
+    u"ou un retour chariot est précédé d'une apostrophe, pour qu'un tableur ne le prenne pas "
+    u"pour une formule ;\n"
     u"  json   un objet par anniversaire, avec le titre et le texte des fenêtres de "
     u"détail ;\n"
     u"  ics    un calendrier iCalendar : un événement annuel d'une journée par "
     u"anniversaire, depuis sa date d'origine, avec le même identifiant d'un export à "
-    u"l'autre, si bien qu'un nouvel import met à jour au lieu de dédoubler.\n"
+    u"l'autre, fait des seules clés de la base, si bien qu'un nouvel import met à jour au "
+    u"lieu de dédoubler, même après la correction d'un nom ou d'une date.\n"
     u"\n"
     u"Un 29 février tombe le 28 février les années communes (--prochains et ics). Avec "
     u"--prochains, les anniversaires sans jour ne figurent pas, et l'âge ou les années de "
@@ -198,7 +201,9 @@ LectureOptions lireOptions(const QStringList& arguments)
         {u"rappel"_s, u"Format ics : une alarme J jours avant chaque anniversaire (0 à 365)."_s,
          u"J"_s},
         {u"sortie"_s,
-         u"Écrit dans FICHIER, remplacé d'un seul coup, au lieu de la sortie standard."_s,
+         u"Écrit dans FICHIER au lieu de la sortie standard : un fichier ordinaire est remplacé "
+         u"d'un seul coup ; un tube nommé, un terminal ou un périphérique reçoit l'export sans "
+         u"être remplacé."_s,
          u"FICHIER"_s},
         {u"notifier"_s,
          u"Envoie une notification de bureau des anniversaires du jour au lieu d'écrire les "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Descripteur.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
@@ -10,23 +12,39 @@
 
 namespace calendrino {
 
-// Where the export goes: standard output, or a file that is replaced whole
-// at once, so that a reader never sees part of it and a failed run leaves
-// the old file as it was.
+// Where the export goes, written by blocks as it is made:
+// - standard output;
+// - a regular file, or a name that does not exist yet: its new version is
+//   written beside it and replaces it whole at once, so that a reader never
+//   sees part of it and a failed run leaves the old file as it was;
+// - anything else (a named pipe, a terminal, a device, /dev/stdout or
+//   another open descriptor of the process, whatever it leads to): written
+//   straight into, at its end, and never replaced.
 class Sortie
 {
 public:
-    // With a file, opens its new version beside it at once; throws
-    // EchecCommande (Statut::Option) naming --sortie when that cannot be done.
+    // With a file, opens it (or its new version) at once; a named pipe waits
+    // here for its reader. Throws EchecCommande (Statut::Option) naming
+    // --sortie when it cannot be opened.
     Sortie(const std::optional<QString>& fichier, std::function<bool(const QByteArray&)> standard);
+    Sortie(const Sortie&) = delete;
+    Sortie& operator=(const Sortie&) = delete;
 
-    // Writes the whole export and, for a file, puts it in place of the old
-    // one. Throws EchecCommande (Statut::Ecriture) when it cannot.
-    void ecrire(const QByteArray& octets);
+    void ecrire(QByteArrayView octets);
+    // In UTF-8.
+    void ecrire(QStringView texte);
+    // Writes what is left and puts a replaced file in place of the old one.
+    void terminer();
 
 private:
-    std::unique_ptr<QSaveFile> m_fichier;
+    void vider();
+    [[noreturn]] void echec(const QString& raison) const;
+
+    QString m_nom;
+    std::unique_ptr<QSaveFile> m_remplacement;
+    Descripteur m_direct;
     std::function<bool(const QByteArray&)> m_standard;
+    QByteArray m_tampon;
 };
 
 } // namespace calendrino

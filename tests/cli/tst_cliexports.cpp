@@ -1,15 +1,18 @@
+#include "cli/FormatCsv.h"
 #include "core/SautsDeLigne.h"
 #include "tests/cli/AideCli.h"
 #include "tests/support/BaseDeTest.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <libical/ical.h>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,6 +117,42 @@ QStringList uids(const QByteArray& ics)
     return liste;
 }
 
+// The event of `uid`, or none.
+icalcomponent* evenement(icalcomponent* calendrier, const QString& uid)
+{
+    for (icalcomponent* e : evenements(calendrier)) {
+        if (texte(icalcomponent_get_uid(e)) == uid)
+            return e;
+    }
+    return nullptr;
+}
+
+QDate debut(icalcomponent* evenement)
+{
+    const icaltimetype jour = icalcomponent_get_dtstart(evenement);
+    return QDate(jour.year, jour.month, jour.day);
+}
+
+// What libical finds wrong in a calendar, itself and each component in it,
+// once it has checked it against RFC 5545's restrictions.
+QStringList fautes(icalcomponent* calendrier)
+{
+    QStringList lues;
+    if (!icalrestriction_check(calendrier))
+        lues << u"restrictions"_s;
+    QList<icalcomponent*> composants{calendrier};
+    for (qsizetype i = 0; i < composants.size(); ++i) {
+        icalcomponent* composant = composants[i];
+        for (icalproperty* p = icalcomponent_get_first_property(composant, ICAL_XLICERROR_PROPERTY);
+             p; p = icalcomponent_get_next_property(composant, ICAL_XLICERROR_PROPERTY))
+            lues << texte(icalproperty_get_xlicerror(p));
+        for (icalcomponent* c = icalcomponent_get_first_component(composant, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(composant, ICAL_ANY_COMPONENT))
+            composants << c;
+    }
+    return lues;
+}
+
 // Every entry of a JSON export of the twelve months, in export order.
 QList<QJsonObject> entreesJson(const QByteArray& json)
 {
@@ -147,9 +186,19 @@ private Q_SLOTS:
     void csvGuillemets_data();
     void csvGuillemets();
     void csvCommeJson();
+    void champTexteCsv_data();
+    void champTexteCsv();
+    void champNombreCsv_data();
+    void champNombreCsv();
+    void csvFormules();
     void icsUnEvenementParEntree_data();
     void icsUnEvenementParEntree();
     void icsIdentifiantsStables();
+    void icsIdentifiantsApresCorrections();
+    void icsValide_data();
+    void icsValide();
+    void icsCaracteresDeControle();
+    void icsHorodatageUtc();
     void icsVingtNeufFevrier();
     void icsProchainsUneFoisChacun();
     void icsRappel_data();
@@ -164,6 +213,9 @@ private:
     QString m_famille;
     QString m_noms;
     QString m_prochains;
+    QString m_corrigee;
+    QString m_controles;
+    QString m_formules;
 };
 
 void TestCliExports::initTestCase()
@@ -175,6 +227,12 @@ void TestCliExports::initTestCase()
     m_famille = registre(u"famille"_s);
     m_noms = registre(u"noms"_s);
     m_prochains = registre(u"prochains"_s);
+    CREER_BASE(m_dossier.filePath(u"corrigee.fdb"_s), {u"famille.sql"_s, u"cli/corrections.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"controles.fdb"_s), {u"cli/controles.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"formules.fdb"_s), {u"cli/formules.sql"_s});
+    m_corrigee = registre(u"corrigee"_s);
+    m_controles = registre(u"controles"_s);
+    m_formules = registre(u"formules"_s);
 }
 
 QString TestCliExports::registre(const QString& base)
@@ -260,6 +318,91 @@ void TestCliExports::csvCommeJson()
     QVERIFY2(json.sortie.contains(R"(à Anse\\Bleue\t\u0001)"), json.sortie.constData());
 }
 
+void TestCliExports::champTexteCsv_data()
+{
+    QTest::addColumn<QVariant>("texte"); // null: the database has no value
+    QTest::addColumn<QString>("champ");
+
+    QTest::newRow("sans valeur") << QVariant() << QString();
+    QTest::newRow("vide") << QVariant(QString()) << QString();
+    QTest::newRow("ordinaire") << QVariant(u"MARTIN"_s) << u"MARTIN"_s;
+    QTest::newRow("égal") << QVariant(u"=1+1"_s) << u"\"'=1+1\""_s;
+    QTest::newRow("plus") << QVariant(u"+33 6 12"_s) << u"\"'+33 6 12\""_s;
+    QTest::newRow("moins") << QVariant(u"-MOINS"_s) << u"\"'-MOINS\""_s;
+    QTest::newRow("arobase") << QVariant(u"@SOMME(A1)"_s) << u"\"'@SOMME(A1)\""_s;
+    QTest::newRow("tabulation") << QVariant(u"\tTAB"_s) << u"\"'\tTAB\""_s;
+    QTest::newRow("retour chariot") << QVariant(u"\rRETOUR"_s) << u"\"'\rRETOUR\""_s;
+    QTest::newRow("formule et guillemets") << QVariant(u"=HYPERLINK(\"http://x\";\"y\")"_s)
+                                           << u"\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""_s;
+    QTest::newRow("trait d'union dedans") << QVariant(u"Anne-Marie"_s) << u"Anne-Marie"_s;
+    QTest::newRow("égal après un blanc") << QVariant(u" =1"_s) << u" =1"_s;
+    QTest::newRow("apostrophe") << QVariant(u"'déjà"_s) << u"'déjà"_s;
+    QTest::newRow("guillemets") << QVariant(u"Jean \"Jeannot\""_s) << u"\"Jean \"\"Jeannot\"\"\""_s;
+    QTest::newRow("virgule") << QVariant(u"a,b"_s) << u"\"a,b\""_s;
+    QTest::newRow("point-virgule") << QVariant(u"a;b"_s) << u"\"a;b\""_s;
+    QTest::newRow("saut de ligne") << QVariant(u"a\nb"_s) << u"\"a\nb\""_s;
+    QTest::newRow("retour chariot dedans") << QVariant(u"a\rb"_s) << u"\"a\rb\""_s;
+}
+
+void TestCliExports::champTexteCsv()
+{
+    QFETCH(QVariant, texte);
+    QFETCH(QString, champ);
+    const std::optional<QString> valeur =
+        texte.isNull() ? std::nullopt : std::optional<QString>(texte.toString());
+    QCOMPARE(calendrino::champTexteCsv(valeur), champ);
+}
+
+void TestCliExports::champNombreCsv_data()
+{
+    QTest::addColumn<QVariant>("nombre"); // null: the database has no value
+    QTest::addColumn<QString>("champ");
+
+    QTest::newRow("sans valeur") << QVariant() << QString();
+    QTest::newRow("zéro") << QVariant(0) << u"0"_s;
+    QTest::newRow("année") << QVariant(2009) << u"2009"_s;
+    QTest::newRow("âge négatif") << QVariant(-3) << u"-3"_s;
+    QTest::newRow("le plus petit")
+        << QVariant(std::numeric_limits<qint32>::min()) << u"-2147483648"_s;
+}
+
+void TestCliExports::champNombreCsv()
+{
+    QFETCH(QVariant, nombre);
+    QFETCH(QString, champ);
+    const std::optional<qint32> valeur =
+        nombre.isNull() ? std::nullopt : std::optional<qint32>(nombre.toInt());
+    QCOMPARE(calendrino::champNombreCsv(valeur), champ);
+}
+
+// The names that begin like a formula, from the database to the file: an
+// apostrophe before them inside the quotes; a negative age stays a number.
+void TestCliExports::csvFormules()
+{
+    const AideCli::Resultat csv = AideCli::lancer({u"--format"_s, u"csv"_s, u"--mois"_s, u"4"_s},
+                                                  m_formules, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(csv.statut, 0);
+    QVERIFY2(csv.sortie.contains(
+                 "\r\nnaissances,4,1,\"'=HYPERLINK(\"\"http://x.invalid\"\";\"\"clic\"\")\","
+                 "\"'+33 6 12\",,,1950,59,,\"'=HYPERLINK("_ba),
+             csv.sortie.constData());
+    QVERIFY2(csv.sortie.contains(
+                 "\r\nnaissances,4,2,\"'-MOINS\",\"'@SOMME(A1:A2)\",,,2012,-3,,\"'-MOINS "_ba),
+             csv.sortie.constData());
+
+    bool conforme = false;
+    const QList<QStringList> enregistrements = lireCsv(QString::fromUtf8(csv.sortie), conforme);
+    QVERIFY(conforme);
+    QCOMPARE(enregistrements.size(), 5);
+    // nom, prenom, age, titre
+    const auto champs = [&](int ligne) {
+        const QStringList& lu = enregistrements.at(ligne);
+        return QStringList{lu[3], lu[4], lu[8], lu[10]};
+    };
+    QCOMPARE(champs(3), (QStringList{u"'\tTAB"_s, u"'\rRETOUR"_s, u"49"_s, u"'\tTAB \rRETOUR"_s}));
+    QCOMPARE(champs(4), (QStringList{u"SÛR"_s, u"Anne-Marie"_s, u"39"_s, u"SÛR Anne-Marie"_s}));
+}
+
 void TestCliExports::icsUnEvenementParEntree_data()
 {
     QTest::addColumn<QString>("base");
@@ -337,6 +480,190 @@ void TestCliExports::icsIdentifiantsStables()
     QCOMPARE(deJuin.size(), 5);
     for (const QString& uid : deJuin)
         QVERIFY2(premiers.contains(uid), qPrintable(uid));
+}
+
+// A first name, a surname, the day of a birth, the year of a death and the
+// date of a marriage corrected in the database: a new export gives the same
+// events the same UIDs, so that importing it updates them.
+void TestCliExports::icsIdentifiantsApresCorrections()
+{
+    const QStringList arguments{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s};
+    const AideCli::Resultat avant = AideCli::lancer(arguments, m_famille, u"2009-02-09 10:00:00"_s);
+    const AideCli::Resultat apres =
+        AideCli::lancer(arguments, m_corrigee, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(avant.statut, 0);
+    QCOMPARE(apres.statut, 0);
+    // The corrected dates move events in the file, not their UIDs.
+    QStringList uidsAvant = uids(avant.sortie);
+    QStringList uidsApres = uids(apres.sortie);
+    QCOMPARE(uidsAvant.size(), 16);
+    uidsAvant.sort();
+    uidsApres.sort();
+    QCOMPARE(uidsApres, uidsAvant);
+
+    const Calendrier ancien = lireIcs(avant.sortie);
+    const Calendrier nouveau = lireIcs(apres.sortie);
+    QVERIFY(ancien && nouveau);
+    struct Correction
+    {
+        QString uid;
+        QDate debutAvant;
+        QDate debutApres;
+        QString resumeApres;
+    };
+    const QList<Correction> corrections{
+        {u"naissances-1-1@calendrino"_s,
+         {1950, 2, 14},
+         {1950, 2, 15},
+         u"Anniversaire de naissance : Jean-Marie MARTIN (1950)"_s},
+        {u"naissances-1-30@calendrino"_s,
+         {1900, 2, 3},
+         {1900, 2, 3},
+         u"Anniversaire de naissance : Hélène LEFEBVRE (1900)"_s},
+        {u"deces-1-41@calendrino"_s,
+         {2000, 2, 5},
+         {2001, 2, 5},
+         u"Anniversaire de décès : Jacques NOIR (2001)"_s},
+        {u"mariages-1-4@calendrino"_s,
+         {1925, 6, 12},
+         {1925, 6, 12},
+         u"Anniversaire de mariage : CHÂTEAU Ernest et LEFEBVRE Hélène (1925)"_s},
+        {u"mariages-1-1@calendrino"_s,
+         {1975, 6, 21},
+         {1975, 6, 28},
+         u"Anniversaire de mariage : MARTIN Jean-Marie et DURAND Sophie (1975)"_s},
+    };
+    for (const Correction& correction : corrections) {
+        icalcomponent* ce = evenement(ancien.get(), correction.uid);
+        icalcomponent* cela = evenement(nouveau.get(), correction.uid);
+        QVERIFY2(ce && cela, qPrintable(correction.uid));
+        QCOMPARE(debut(ce), correction.debutAvant);
+        QCOMPARE(debut(cela), correction.debutApres);
+        QCOMPARE(texte(icalcomponent_get_summary(cela)), correction.resumeApres);
+    }
+}
+
+// Valid for a strict reader: libical's check of RFC 5545's restrictions,
+// which an iTIP METHOD would extend to its own (PUBLISH needs an ORGANIZER).
+void TestCliExports::icsValide_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("famille, l'année avec rappel")
+        << u"famille"_s << QStringList{u"--tous-les-mois"_s, u"--rappel"_s, u"2"_s};
+    QTest::newRow("fin d'année et février, l'année")
+        << u"prochains"_s << QStringList{u"--tous-les-mois"_s};
+    QTest::newRow("caractères de contrôle") << u"controles"_s << QStringList{u"--mois"_s, u"3"_s};
+}
+
+void TestCliExports::icsValide()
+{
+    QFETCH(QString, base);
+    QFETCH(QStringList, arguments);
+
+    const AideCli::Resultat ics =
+        AideCli::lancer(arguments + QStringList{u"--format"_s, u"ics"_s},
+                        m_dossier.filePath(base + u".reg"_s), u"2009-02-09 10:00:00"_s);
+    QCOMPARE(ics.statut, 0);
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    QVERIFY(!evenements(calendrier.get()).isEmpty());
+    QCOMPARE(fautes(calendrier.get()), QStringList());
+    QVERIFY(!icalcomponent_get_first_property(calendrier.get(), ICAL_METHOD_PROPERTY));
+}
+
+// Names and towns holding control characters: none reaches the file, each
+// is a blank in its value and no text is cut short; the detail body keeps
+// its line breaks.
+void TestCliExports::icsCaracteresDeControle()
+{
+    const QStringList mars{u"--mois"_s, u"3"_s, u"--format"_s};
+    const AideCli::Resultat ics =
+        AideCli::lancer(mars + QStringList{u"ics"_s}, m_controles, u"2009-02-09 10:00:00"_s);
+    const AideCli::Resultat json =
+        AideCli::lancer(mars + QStringList{u"json"_s}, m_controles, u"2009-02-09 10:00:00"_s);
+    QCOMPARE(ics.statut, 0);
+    QCOMPARE(json.statut, 0);
+
+    // No control byte but the CR LF that end the lines.
+    for (qsizetype i = 0; i < ics.sortie.size(); ++i) {
+        const uchar c = uchar(ics.sortie[i]);
+        const bool finDeLigne = (c == '\r' && ics.sortie.mid(i, 2) == "\r\n") ||
+                                (c == '\n' && i > 0 && ics.sortie[i - 1] == '\r');
+        QVERIFY2((c >= 0x20 && c != 0x7f) || finDeLigne, qPrintable(u"octet %1"_s.arg(i)));
+    }
+    const QString deplie = QString::fromUtf8(ics.sortie).replace(u"\r\n "_s, QString());
+    for (const QChar c : deplie)
+        QVERIFY(c.category() != QChar::Other_Control || c == u'\r' || c == u'\n');
+    // Only the escapes of RFC 5545 (libical wrote \r, \t... for some controls).
+    static const QRegularExpression echappement(uR"(\\(.))"_s);
+    for (const QRegularExpressionMatch& lu : echappement.globalMatch(deplie))
+        QVERIFY2(u"n\\;,"_s.contains(lu.captured(1)), qPrintable(lu.captured(0)));
+
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    QCOMPARE(fautes(calendrier.get()), QStringList());
+    const QStringList resumes = [&] {
+        QStringList liste;
+        for (icalcomponent* e : evenements(calendrier.get()))
+            liste << texte(icalcomponent_get_summary(e));
+        return liste;
+    }();
+    QCOMPARE(resumes,
+             (QStringList{u"Anniversaire de naissance : Jean Pierre NUL APRÈS (1950)"_s,
+                          u"Anniversaire de naissance : Marie DEL (1952)"_s,
+                          u"Anniversaire de mariage : NUL APRÈS Jean Pierre et DEL  Marie (1975)"_s,
+                          u"Anniversaire de décès : Rouge ÉCHAP [31m (2000)"_s}));
+
+    // The body of each entry: its line breaks (CR, CR LF, LF) made line
+    // feeds, every other control character a blank.
+    const QList<QJsonObject> entrees = [&] {
+        QList<QJsonObject> liste;
+        for (const QString& nom : {u"naissances"_s, u"mariages"_s, u"deces"_s}) {
+            for (const QJsonValue& entree : AideCli::listeJson(json.sortie, nom))
+                liste << entree.toObject();
+        }
+        return liste;
+    }();
+    const QList<icalcomponent*> lus = evenements(calendrier.get());
+    QCOMPARE(lus.size(), entrees.size());
+    for (qsizetype i = 0; i < lus.size(); ++i) {
+        QString attendu = entrees[i].value(u"texte"_s).toString();
+        attendu.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        for (QChar& c : attendu) {
+            if (c.category() == QChar::Other_Control && c != u'\n')
+                c = u' ';
+        }
+        QCOMPARE(texte(icalcomponent_get_description(lus[i])), sansBlancsFinaux(attendu));
+    }
+    QVERIFY(texte(icalcomponent_get_description(lus[0])).contains(u"à A B C D E\n"_s));
+    QVERIFY(texte(icalcomponent_get_description(lus[2]))
+                .contains(u"22 mars 1975\nCivil\npuis\nreligieux\n"_s));
+}
+
+// The moment of the export in UTC: east of Greenwich, shortly after local
+// midnight, it is still the day before.
+void TestCliExports::icsHorodatageUtc()
+{
+    AideCli::Lancement lancement;
+    lancement.variables = {{u"TZ"_s, u"JST-9"_s}};
+    const AideCli::Resultat ics = AideCli::lancer({u"--format"_s, u"ics"_s, u"--mois"_s, u"2"_s},
+                                                  m_famille, u"2009-02-09 01:30:00"_s, lancement);
+    QCOMPARE(ics.statut, 0);
+    const Calendrier calendrier = lireIcs(ics.sortie);
+    QVERIFY(calendrier);
+    const QList<icalcomponent*> lus = evenements(calendrier.get());
+    QCOMPARE(lus.size(), 10);
+    const QDateTime debut(QDate(2009, 2, 8), QTime(16, 30), Qt::UTC);
+    for (icalcomponent* e : lus) {
+        const icaltimetype horodatage = icalcomponent_get_dtstamp(e);
+        QVERIFY(icaltime_is_utc(horodatage));
+        const QDateTime lu(QDate(horodatage.year, horodatage.month, horodatage.day),
+                           QTime(horodatage.hour, horodatage.minute, horodatage.second), Qt::UTC);
+        // From the start of the faked clock to the end of the wait for the run.
+        QVERIFY2(lu >= debut && lu <= debut.addSecs(120), qPrintable(lu.toString(Qt::ISODate)));
+    }
 }
 
 void TestCliExports::icsVingtNeufFevrier()

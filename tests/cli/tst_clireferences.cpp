@@ -1,13 +1,45 @@
 #include "tests/cli/AideCli.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// An iCalendar export with its DTSTAMPs, the moment of the run in UTC, put
+// as the reference has them, once checked: all alike, from the moment the
+// faked clock started (`maintenant`, local time) to the end of the wait for
+// the run. Any other text is given back as it is.
+QByteArray horodatagesRemplaces(const QByteArray& sortie, const QString& maintenant,
+                                const QByteArray& reference)
+{
+    static const QRegularExpression horodatage(u"^DTSTAMP:(\\d{8}T\\d{6})Z\r$"_s,
+                                               QRegularExpression::MultilineOption);
+    const QString texte = QString::fromUtf8(sortie);
+    const QRegularExpressionMatch deReference = horodatage.match(QString::fromUtf8(reference));
+    if (!deReference.hasMatch())
+        return sortie;
+    const QDateTime debut = QDateTime::fromString(maintenant, u"yyyy-MM-dd HH:mm:ss"_s).toUTC();
+    QString premier;
+    for (const QRegularExpressionMatch& lu : horodatage.globalMatch(texte)) {
+        QDateTime instant = QDateTime::fromString(lu.captured(1), u"yyyyMMdd'T'HHmmss"_s);
+        instant.setTimeSpec(Qt::UTC);
+        if (premier.isNull())
+            premier = lu.captured(1);
+        if (lu.captured(1) != premier || instant < debut || instant > debut.addSecs(120))
+            return sortie;
+    }
+    return QString(texte).replace(horodatage, deReference.captured(0)).toUtf8();
+}
+
+} // namespace
+
 // Each format of calendrino-cli on the genealogy fixture for a fixed today,
-// compared byte for byte with its reference in tests/fixtures/cli.
+// compared byte for byte with its reference in tests/fixtures/cli (but for
+// the moment of the run that the iCalendar exports hold).
 class TestCliReferences : public QObject
 {
     Q_OBJECT
@@ -86,7 +118,7 @@ void TestCliReferences::reference()
     const AideCli::Resultat resultat = AideCli::lancer(arguments, m_registre, maintenant);
     QCOMPARE(resultat.erreurs, erreurs);
     QCOMPARE(resultat.statut, 0);
-    QCOMPARE(resultat.sortie, attendu);
+    QCOMPARE(horodatagesRemplaces(resultat.sortie, maintenant, attendu), attendu);
 }
 
 QTEST_GUILESS_MAIN(TestCliReferences)
