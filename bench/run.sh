@@ -13,6 +13,15 @@ if ! command -v hyperfine >/dev/null; then
         exit 1
     fi
 fi
+# Peak memory is read by GNU time.
+if [ ! -x /usr/bin/time ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null
+    else
+        echo "The benchmark needs GNU time: sudo apt-get install -y time" >&2
+        exit 1
+    fi
+fi
 construire calendrino-genere calendrino-bench-fenetre calendrino-cli
 
 tailles=("$@")
@@ -77,6 +86,7 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "met" : "missed" }
 
 lignes=()
 cibles=()
+pics=()
 for n in "${tailles[@]}"; do
     base="$cache/arbre-$n.fdb"
     if [ ! -f "$base" ]; then
@@ -114,6 +124,14 @@ for n in "${tailles[@]}"; do
     m_demarrage=$(memoire "'$fenetre' demarrage '$base' \$EPOCHREALTIME")
     m_nu=$(memoire "'$fenetre' nu \$EPOCHREALTIME")
 
+    # The largest exports: the twelve months with everybody's births and
+    # marriages, each written as it is read.
+    annee="'$cli' --base '$base' --tous-les-mois --naissances tous --mariages tous --format"
+    m_annee_json=$(memoire "$annee json")
+    m_annee_ics=$(memoire "$annee ics")
+    printf '%s persons: exports of the year, peak json %s MiB, ics %s MiB\n' "$n" "$m_annee_json" "$m_annee_ics" >&2
+    pics+=("| $n | $m_annee_json | $m_annee_ics | $(ratio "$m_annee_ics" "$m_annee_json") | $(verdict "$m_annee_ics" "$(awk -v j="$m_annee_json" 'BEGIN { print 1.5 * j }')") |")
+
     lignes+=("| $n | engine, month $mois (isql-fb, 3 statements fully fetched) | $moteur | 1.00 | $m_moteur |")
     lignes+=("| $n | engine, month $autre | $moteur_autre | 1.00 | |")
     lignes+=("| $n | calendrino-cli --format json | $json | $(ratio "$json" "$moteur") | $m_cli |")
@@ -150,6 +168,13 @@ done
     echo "| persons | target | figure | |"
     echo "|---|---|---|---|"
     printf '%s\n' "${cibles[@]}"
+    echo
+    echo "Peak resident memory in MiB of one run of calendrino-cli --tous-les-mois --naissances tous"
+    echo "--mariages tous, dossier 1 (/usr/bin/time); target: ics ≤ 1.5 × json."
+    echo
+    echo "| persons | json | ics | ics / json | |"
+    echo "|---|---|---|---|---|"
+    printf '%s\n' "${pics[@]}"
 } > "$travail/resultats.md"
 # The settings file's share of a calendrino-cli run, in a section of its own.
 { echo; "$racine/bench/reglages.sh"; } >> "$travail/resultats.md"
