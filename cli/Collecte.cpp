@@ -6,7 +6,6 @@
 #include "core/DetailPersonne.h"
 #include "core/SessionAnniversaires.h"
 #include "core/TitreMariage.h"
-#include "db/RequetesAnniversaires.h"
 
 #include <algorithm>
 #include <array>
@@ -144,15 +143,7 @@ private:
 
 Collecte::Collecte(SessionAnniversaires& session, bool avecCles)
     : m_session(session), m_avecCles(avecCles)
-{
-    if (!avecCles)
-        return;
-    for (const ListeDuGenre& liste : listes(session)) {
-        liste.liste.fermer();
-        liste.liste.definirRequete(requeteAvecCles(liste.liste.requete()));
-        liste.liste.ouvrir();
-    }
-}
+{}
 
 void Collecte::mois(int mois, Export& destination)
 {

@@ -13,8 +13,8 @@ class SessionAnniversaires;
 class Collecte
 {
 public:
-    // With `avecCles`, the lists run from now on with the key of what each
-    // row is about (requeteAvecCles), which each entry then carries.
+    // With `avecCles`, each entry carries the key of what its row is about:
+    // the session must have been started with the keys.
     Collecte(SessionAnniversaires& session, bool avecCles);
 
     // The three lists of `mois`, every row from the first.

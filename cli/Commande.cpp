@@ -40,6 +40,7 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options,
     demande.naissances = options.naissances;
     demande.mariages = options.mariages;
     demande.decesDepuis = options.decesDepuis;
+    demande.avecCles = options.format == Format::Ics;
 
     // As at the window's creation: the counter starts at 1, so the loop may wait.
     qint32 tentative = 1;

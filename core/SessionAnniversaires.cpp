@@ -97,7 +97,7 @@ ResultatDemarrage SessionAnniversaires::demarrer(const DemandeDemarrage& demande
                            demande.mariages.value_or(resultat.lus.MariagesTous),
                            anneeSeuilDeces(demande.aujourdhui.year(),
                                            demande.decesDepuis.value_or(resultat.lus.DecesDepuis))};
-    preparerListes(m_listes, resultat.selections, demande.mois, resultat.dossier);
+    preparerListes(m_listes, resultat.selections, demande.mois, resultat.dossier, demande.avecCles);
     m_mois = demande.mois;
     try {
         ouvrirListes(m_listes);

@@ -41,6 +41,8 @@ struct DemandeDemarrage
     std::optional<int> naissances;
     std::optional<int> mariages;
     std::optional<qint32> decesDepuis;
+    // The lists carry the record key of what each row is about (the exports').
+    bool avecCles = false;
 };
 
 // Told as soon as it happens, so that a window shows it even when a later

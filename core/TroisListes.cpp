@@ -19,11 +19,15 @@ void fermerListes(TroisListes& listes)
     listes.mariages.fermer();
 }
 
-void preparerListes(TroisListes& listes, const Selections& selections, qint32 mois, qint32 dossier)
+void preparerListes(TroisListes& listes, const Selections& selections, qint32 mois, qint32 dossier,
+                    bool avecCles)
 {
-    listes.naissances.definirRequete(requeteNaissances(selections.naissances));
-    listes.mariages.definirRequete(requeteMariages(selections.mariages));
-    listes.deces.definirRequete(requeteDeces(selections.anneeSeuilDeces));
+    const auto requete = [avecCles](const QString& texte) {
+        return avecCles ? requeteAvecCles(texte) : texte;
+    };
+    listes.naissances.definirRequete(requete(requeteNaissances(selections.naissances)));
+    listes.mariages.definirRequete(requete(requeteMariages(selections.mariages)));
+    listes.deces.definirRequete(requete(requeteDeces(selections.anneeSeuilDeces)));
     for (ListeAnniversaires* liste : {&listes.naissances, &listes.deces, &listes.mariages}) {
         liste->lier(kMois, mois);
         liste->lier(kDossier, dossier);

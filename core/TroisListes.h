@@ -27,8 +27,11 @@ struct Selections
 };
 
 void fermerListes(TroisListes& listes);
-// With the lists closed: builds their statements and binds the month and the dossier.
-void preparerListes(TroisListes& listes, const Selections& selections, qint32 mois, qint32 dossier);
+// With the lists closed: builds their statements and binds the month and the
+// dossier. With `avecCles`, each statement also gives the record key of what
+// its row is about (requeteAvecCles).
+void preparerListes(TroisListes& listes, const Selections& selections, qint32 mois, qint32 dossier,
+                    bool avecCles = false);
 // Throws ErreurBase when a list cannot be opened; the lists opened before it stay open.
 void ouvrirListes(TroisListes& listes);
 // Moves each list to its first row of `jour` or later (its last row when there is none).
