@@ -74,22 +74,37 @@ std::string lireValeurHote(Registre& registre, std::string_view chemin, std::str
     return lireTexte(cle, nom);
 }
 
+// The six values; false when the three numbers need the repair (they are then 0).
+bool lireParametres(const CleOuverte& cle, Parametres& parametres)
+{
+    parametres.NomBase = lireTexte(cle, "NomBase");
+    parametres.NumDossier = lireTexte(cle, "NumDossier");
+    parametres.NomDossier = lireTexte(cle, "NomDossier");
+    const std::optional<Filtres> filtres = lireFiltres(cle);
+    if (!filtres)
+        return false;
+    parametres.NaissanceTous = filtres->naissance;
+    parametres.MariagesTous = filtres->mariages;
+    parametres.DecesDepuis = filtres->deces;
+    return true;
+}
+
 } // namespace
 
 Parametres ParametresRegistre::ChargerParametres() const
 {
     const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
     Parametres parametres;
-    parametres.NomBase = lireTexte(cle, "NomBase");
-    parametres.NumDossier = lireTexte(cle, "NumDossier");
-    parametres.NomDossier = lireTexte(cle, "NomDossier");
-    if (const std::optional<Filtres> filtres = lireFiltres(cle)) {
-        parametres.NaissanceTous = filtres->naissance;
-        parametres.MariagesTous = filtres->mariages;
-        parametres.DecesDepuis = filtres->deces;
-    } else {
+    if (!lireParametres(cle, parametres))
         ecrireFiltresParDefaut(cle);
-    }
+    return parametres;
+}
+
+Parametres ParametresRegistre::LireParametres() const
+{
+    const CleOuverte cle(m_registre, m_registre.ouvrirCle(cleCalendrino));
+    Parametres parametres;
+    lireParametres(cle, parametres);
     return parametres;
 }
 
@@ -118,16 +133,21 @@ RepliHote ParametresRegistre::LireRepliHote() const
         repli.cleDossier = lireValeurHote(m_registre, cleHoteDernier, "LastNumDossier");
         return repli;
     } catch (const ErreurLectureRegistre&) {
-        return RepliHote{{}, "1"};
+        return RepliHote{{}, "1", false};
     }
 }
 
 void ParametresRegistre::EcrireRepliHote(const std::string& chemin,
                                          const std::string& cleDossier) const
 {
+    // Storing an empty text would erase what the user had set up.
+    if (chemin.empty() && cleDossier.empty())
+        return;
     const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
-    cle.ecrireTexte("NomBase", chemin);
-    cle.ecrireTexte("NumDossier", cleDossier);
+    if (!chemin.empty())
+        cle.ecrireTexte("NomBase", chemin);
+    if (!cleDossier.empty())
+        cle.ecrireTexte("NumDossier", cleDossier);
     ecrireFiltresParDefaut(cle);
 }
 

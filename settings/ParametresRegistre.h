@@ -26,6 +26,9 @@ struct RepliHote
 {
     std::string chemin;
     std::string cleDossier;
+    // False when a value was of another type than a string: the texts are
+    // then the defaults, the empty path and the dossier "1".
+    bool lisible = true;
 
     bool operator==(const RepliHote&) const = default;
 };
@@ -45,6 +48,9 @@ public:
     // selections, or not a string, all three load as 0 and are stored as "0".
     // Throws ErreurTypeRegistre when one of the three texts is not a string.
     Parametres ChargerParametres() const;
+    // The same values, read without creating the key and without storing
+    // anything: the three numbers' repair gives its zeros to the caller only.
+    Parametres LireParametres() const;
     // Writes the six values in their declaration order, stopping at the first
     // that fails.
     void EnregistrerParametres(const Parametres& parametres) const;
@@ -55,7 +61,9 @@ public:
     // and the dossier "1".
     RepliHote LireRepliHote() const;
     // Stores the path as NomBase and the key as NumDossier, then the three
-    // zeros of EcrireFiltresParDefaut. NomDossier is left as it is.
+    // zeros of EcrireFiltresParDefaut. An empty path or key is not stored:
+    // the program's own value stays, and when both are empty nothing at all
+    // is written. NomDossier is left as it is.
     void EcrireRepliHote(const std::string& chemin, const std::string& cleDossier) const;
 
 private:

@@ -75,7 +75,8 @@ VerrouFichier VerrouFichier::pourEcriture(const std::filesystem::path& fichierVe
 
 VerrouFichier VerrouFichier::pourLecture(const std::filesystem::path& fichierVerrou)
 {
-    Descripteur descripteur = ouvrirVerrou(fichierVerrou, O_RDWR | O_CREAT);
+    // A read makes nothing: no lock file means no write has run yet.
+    Descripteur descripteur = ouvrirVerrou(fichierVerrou, O_RDWR);
     if (!descripteur.valide())
         descripteur = ouvrirVerrou(fichierVerrou, O_RDONLY);
     while (descripteur.valide() && ::flock(descripteur.fd(), LOCK_EX) != 0) {

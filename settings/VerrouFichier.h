@@ -19,9 +19,10 @@ public:
     static VerrouFichier pourEcriture(const std::filesystem::path& fichierVerrou);
     // For a read, which only waits here for a write in progress: since every
     // write replaces the registry file whole by a rename, a read sees the old
-    // file or the new one, never a mix. So when the lock cannot be had (the
-    // folder is missing or not writable), the read goes on without it; a
-    // symbolic link at the lock's name is refused all the same.
+    // file or the new one, never a mix. So when the lock cannot be had (no
+    // write made it yet, or it cannot be opened), the read goes on without
+    // it, and creates nothing; a symbolic link at the lock's name is refused
+    // all the same.
     static VerrouFichier pourLecture(const std::filesystem::path& fichierVerrou);
 
 private:

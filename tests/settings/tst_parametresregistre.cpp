@@ -44,6 +44,9 @@ private Q_SLOTS:
     void premierLancement();
     void chargement_data();
     void chargement();
+    void lectureSeule_data() { chargement_data(); }
+    void lectureSeule();
+    void lectureSeuleSansFichier();
     void texteDAutreType_data();
     void texteDAutreType();
     void chargementDUnFichierEndommage();
@@ -191,6 +194,35 @@ void TestParametresRegistre::chargement()
         const ValeurStockee* lue = ruche.valeur("Software\\Calendrino", nom);
         QCOMPARE(aide::octets(valeur(nom)), aide::octets(lue ? lue->texte : "(absente)"));
     }
+}
+
+// The same values, from a store that is only read: the repair's zeros reach
+// the caller, and the file stays as it was.
+void TestParametresRegistre::lectureSeule()
+{
+    QFETCH(QByteArray, valeurs);
+    QFETCH(Parametres, attendus);
+
+    const std::string avant = aide::fichierReg(sectionCalendrino + aide::texte(valeurs));
+    QVERIFY(aide::ecrire(fichier(), avant));
+    RegistreFichier reel(fichier());
+    RegistreEspion registre(reel);
+
+    QCOMPARE(ParametresRegistre(registre).LireParametres(), attendus);
+    QCOMPARE(aide::octets(contenu()), aide::octets(avant));
+    QCOMPARE(registre.ecritures().filter(u"ecrire"_s), QStringList());
+    QCOMPARE(registre.journal.filter(u"creer"_s), QStringList());
+    QCOMPARE(registre.clesOuvertes, 0);
+}
+
+// Nothing stored: empty texts and zeros, and no file is made.
+void TestParametresRegistre::lectureSeuleSansFichier()
+{
+    RegistreFichier registre(fichier());
+    QCOMPARE(ParametresRegistre(registre).LireParametres(), Parametres{});
+    QVERIFY(!fs::exists(fichier()));
+    QCOMPARE(QDir(m_dossier->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 void TestParametresRegistre::texteDAutreType_data()
@@ -426,10 +458,10 @@ void TestParametresRegistre::lireRepliHote_data()
         << RepliHote{"C:\\Généalogie\\Données\\GENOVERA.FDB", "abc"};
     QTest::newRow("dossier de type nombre")
         << chemin + cheminAccentue + "\n" + dernier + "\"LastNumDossier\"=dword:0000000c\n"
-        << RepliHote{"", "1"};
+        << RepliHote{"", "1", false};
     QTest::newRow("chemin de type binaire")
         << chemin + "\"PathFileNameBdd\"=hex:43,3a\n\n" + dernier + "\"LastNumDossier\"=\"12\"\n"
-        << RepliHote{"", "1"};
+        << RepliHote{"", "1", false};
     QTest::newRow("autre casse")
         << QByteArray("[HKEY_CURRENT_USER\\SOFTWARE\\GENOVERA\\PATH]\n\"pathfilenamebdd\"=\"b\"\n")
         << RepliHote{"b", ""};
@@ -455,70 +487,85 @@ void TestParametresRegistre::lireRepliHote()
 
 void TestParametresRegistre::ecrireRepliHote_data()
 {
-    QTest::addColumn<QByteArray>("avant"); // the program's key, if any
-    QTest::addColumn<QByteArray>("hote");  // the host's keys
-    QTest::addColumn<QByteArray>("apres"); // the program's key
+    QTest::addColumn<QByteArray>("avant");      // the program's key, if any
+    QTest::addColumn<QByteArray>("hote");       // the host's keys
+    QTest::addColumn<QByteArray>("apres");      // the program's key
+    QTest::addColumn<QStringList>("ecritures"); // in their order
 
     const QByteArray reglages(
         "\"NomBase\"=\"ancienne.fdb\"\n\"NumDossier\"=\"5\"\n\"NomDossier\"=\"Famille\"\n"
         "\"NaissanceTous\"=\"1\"\n\"MariagesTous\"=\"1\"\n\"DecesDepuis\"=\"10\"\n");
     const QByteArray zeros(
         "\"NaissanceTous\"=\"0\"\n\"MariagesTous\"=\"0\"\n\"DecesDepuis\"=\"0\"\n");
-    const QByteArray hote(
+    const QByteArray chemin(
         "[HKEY_CURRENT_USER\\Software\\Genovera\\Path]\n\"PathFileNameBdd\"=\"C:"
-        "\\\\Généalogie\\\\G.FDB\"\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Genovera\\Last]\n\"LastNumDossier\"=\"3\"\n");
+        "\\\\Généalogie\\\\G.FDB\"\n");
+    const QByteArray hote(
+        chemin + "\n[HKEY_CURRENT_USER\\Software\\Genovera\\Last]\n\"LastNumDossier\"=\"3\"\n");
     const QByteArray hoteNombre(
         "[HKEY_CURRENT_USER\\Software\\Genovera\\Path]\n\"PathFileNameBdd\"=\"C:\\\\G.FDB\"\n\n"
         "[HKEY_CURRENT_USER\\Software\\Genovera\\Last]\n\"LastNumDossier\"=dword:00000003\n");
+    const QStringList filtres{u"ecrire NaissanceTous=0"_s, u"ecrire MariagesTous=0"_s,
+                              u"ecrire DecesDepuis=0"_s};
+    const QString ecrireChemin = u"ecrire NomBase=C:\\Généalogie\\G.FDB"_s;
 
     QTest::newRow("clés de l'hôte lues")
         << reglages << hote
         << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"="
                       "\"3\"\n\"NomDossier\"=\"Famille\"\n") +
-               zeros;
+               zeros
+        << QStringList{ecrireChemin, u"ecrire NumDossier=3"_s} + filtres;
+    // What the host does not hold leaves the user's own values as they were.
     QTest::newRow("clés de l'hôte absentes")
-        << reglages << QByteArray()
-        << QByteArray("\"NomBase\"=\"\"\n\"NumDossier\"=\"\"\n\"NomDossier\"=\"Famille\"\n") +
-               zeros;
+        << reglages << QByteArray() << reglages << QStringList();
+    QTest::newRow("chemin de l'hôte seul")
+        << reglages << chemin
+        << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"="
+                      "\"5\"\n\"NomDossier\"=\"Famille\"\n") +
+               zeros
+        << QStringList{ecrireChemin} + filtres;
+    // Unreadable, the host's keys give defaults, which are not stored.
     QTest::newRow("dossier de l'hôte de type nombre")
-        << reglages << hoteNombre
-        << QByteArray("\"NomBase\"=\"\"\n\"NumDossier\"=\"1\"\n\"NomDossier\"=\"Famille\"\n") +
-               zeros;
+        << reglages << hoteNombre << reglages << QStringList();
     QTest::newRow("premier lancement")
         << QByteArray() << hote
-        << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"=\"3\"\n") + zeros;
+        << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"=\"3\"\n") + zeros
+        << QStringList{ecrireChemin, u"ecrire NumDossier=3"_s} + filtres;
 }
 
-// The fallback as the start-up sequence runs it: LireRepliHote, then
-// EcrireRepliHote with its result. NomDossier and the host keys stay as they were.
+// The fallback as the start-up sequence runs it: LireRepliHote, then, when
+// the host's keys could be read, EcrireRepliHote with its result. NomDossier
+// and the host keys stay as they were.
 void TestParametresRegistre::ecrireRepliHote()
 {
     QFETCH(QByteArray, avant);
     QFETCH(QByteArray, hote);
     QFETCH(QByteArray, apres);
+    QFETCH(QStringList, ecritures);
 
     const std::string programme =
         avant.isEmpty() ? std::string() : sectionCalendrino + aide::texte(avant) + "\n";
     const std::string hoteSeul = hote.isEmpty() ? std::string() : aide::texte(hote) + "\n";
     QVERIFY(aide::ecrire(fichier(), aide::fichierReg(programme + hoteSeul)));
+    const std::string original = contenu();
     RegistreFichier reel(fichier());
     RegistreEspion registre(reel);
     const ParametresRegistre store(registre);
 
     const RepliHote repli = store.LireRepliHote();
-    store.EcrireRepliHote(repli.chemin, repli.cleDossier);
+    if (repli.lisible)
+        store.EcrireRepliHote(repli.chemin, repli.cleDossier);
 
-    const std::string programmeApres = sectionCalendrino + aide::texte(apres) + "\n";
-    const std::string attendu =
-        avant.isEmpty() ? hoteSeul + programmeApres : programmeApres + hoteSeul;
-    QCOMPARE(aide::octets(contenu()), aide::octets(aide::fichierReg(attendu)));
+    if (ecritures.isEmpty()) {
+        QCOMPARE(aide::octets(contenu()), aide::octets(original));
+    } else {
+        const std::string programmeApres = sectionCalendrino + aide::texte(apres) + "\n";
+        const std::string attendu =
+            avant.isEmpty() ? hoteSeul + programmeApres : programmeApres + hoteSeul;
+        QCOMPARE(aide::octets(contenu()), aide::octets(aide::fichierReg(attendu)));
+    }
     QCOMPARE(registre.clesOuvertes, 0);
-    QCOMPARE(registre.ecritures().filter(u"ecrire"_s),
-             QStringList({u"ecrire NomBase="_s + QString::fromStdString(repli.chemin),
-                          u"ecrire NumDossier="_s + QString::fromStdString(repli.cleDossier),
-                          u"ecrire NaissanceTous=0"_s, u"ecrire MariagesTous=0"_s,
-                          u"ecrire DecesDepuis=0"_s}));
+    QCOMPARE(registre.ecritures().filter(u"ecrire"_s), ecritures);
 }
 
 QTEST_GUILESS_MAIN(TestParametresRegistre)
