@@ -15,6 +15,7 @@
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
 #include "db/ErreurBase.h"
+#include "db/MoteurEmbarque.h"
 #include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
 
@@ -25,8 +26,9 @@ namespace calendrino {
 namespace {
 
 // Brings the session up as the window does, with the command line's
-// overrides in place of the stored settings; with --base, that database alone
-// is tried. Gives the dossier number.
+// overrides in place of the stored settings, but never writes the store: the
+// host program's keys serve this run only, and with --base that database
+// alone is tried. Gives the dossier number.
 qint32 demarrer(SessionAnniversaires& session, const Options& options,
                 const Environnement& environnement, const QDate& aujourdhui, int mois)
 {
@@ -34,13 +36,14 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options,
     demande.aujourdhui = aujourdhui;
     demande.mois = mois;
     demande.delaiAttente = options.attendre;
-    demande.repli = options.base ? PolitiqueRepli::Aucun : PolitiqueRepli::Enregistre;
+    demande.repli = options.base ? PolitiqueRepli::Aucun : PolitiqueRepli::PourCetteExecution;
     demande.nomBase = options.base;
     demande.dossier = options.dossier;
     demande.naissances = options.naissances;
     demande.mariages = options.mariages;
     demande.decesDepuis = options.decesDepuis;
     demande.avecCles = options.format == Format::Ics;
+    demande.arretDemande = [&environnement] { return environnement.arret() != 0; };
 
     // As at the window's creation: the counter starts at 1, so the loop may wait.
     qint32 tentative = 1;
@@ -50,8 +53,12 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options,
     switch (resultat.issue) {
     case ResultatDemarrage::Issue::Ouverte:
         break;
+    case ResultatDemarrage::Issue::Interrompue:
+        throw Interruption{environnement.arret()};
     case ResultatDemarrage::Issue::BaseFermee: {
-        const EchecConnexion& echec = resultat.echecs.constLast();
+        // The database the user asked for, and why it did not open: what a
+        // fallback tried after it says little.
+        const EchecConnexion& echec = resultat.echecs.constFirst();
         throw EchecCommande(Statut::Base, u"%1 « %2 » : %3"_s.arg(messageConnexionImpossible(),
                                                                   echec.base, echec.raison));
     }
@@ -74,9 +81,82 @@ private:
     QList<Anniversaire> m_entrees;
 };
 
-// Reads the lists that `releve` covers and hands their entries to `destination`.
-void exporter(Collecte& collecte, const Releve& releve, Export& destination)
+// Between single quotes for a POSIX shell.
+QString entreApostrophes(QString texte)
 {
+    return u'\'' + texte.replace(u'\'', u"'\\''"_s) + u'\'';
+}
+
+// What another program needs to open a local database beside this one, as
+// shell lines: eval "$(calendrino-cli --variables-firebird)".
+QString variablesFirebird(const EnvironnementFirebird& environnement)
+{
+    return u"export FIREBIRD=%1\nexport FIREBIRD_LOCK=%2\n"_s.arg(
+        entreApostrophes(environnement.racine), entreApostrophes(environnement.verrou));
+}
+
+// Hands on what it is given, after making sure that no stop was asked: a
+// stop ends the run between two entries, whatever the list's length.
+class SaufArret : public Export
+{
+public:
+    SaufArret(Export& destination, const Environnement& environnement)
+        : m_destination(destination), m_environnement(environnement)
+    {}
+
+    void commencer() override
+    {
+        verifier();
+        m_destination.commencer();
+    }
+    void debutMois(int mois) override
+    {
+        verifier();
+        m_destination.debutMois(mois);
+    }
+    void debutListe(Genre genre) override
+    {
+        verifier();
+        m_destination.debutListe(genre);
+    }
+    void entree(const Anniversaire& anniversaire) override
+    {
+        verifier();
+        m_destination.entree(anniversaire);
+    }
+    void finListe() override
+    {
+        verifier();
+        m_destination.finListe();
+    }
+    void finMois() override
+    {
+        verifier();
+        m_destination.finMois();
+    }
+    void terminer() override
+    {
+        verifier();
+        m_destination.terminer();
+    }
+
+private:
+    void verifier() const
+    {
+        if (const int signal = m_environnement.arret())
+            throw Interruption{signal};
+    }
+
+    Export& m_destination;
+    const Environnement& m_environnement;
+};
+
+// Reads the lists that `releve` covers and hands their entries to
+// `destination`, unless a stop is asked (Interruption).
+void exporter(Collecte& collecte, const Releve& releve, Export& vers,
+              const Environnement& environnement)
+{
+    SaufArret destination(vers, environnement);
     destination.commencer();
     switch (releve.etendue) {
     case Releve::Etendue::UnMois:
@@ -106,6 +186,18 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         sortie.terminer();
         return int(Statut::Reussite);
     }
+    case LectureOptions::Demande::VariablesFirebird: {
+        EnvironnementFirebird firebird;
+        try {
+            firebird = preparerMoteurEmbarque();
+        } catch (const ErreurBase& erreur) {
+            throw EchecCommande(Statut::Base, erreur.message());
+        }
+        Sortie sortie({}, environnement.sortie);
+        sortie.ecrire(variablesFirebird(firebird));
+        sortie.terminer();
+        return int(Statut::Reussite);
+    }
     case LectureOptions::Demande::Executer:
         break;
     }
@@ -129,7 +221,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     Collecte collecte(session, options.format == Format::Ics);
     if (options.notifier) {
         EntreesDuJour duJour;
-        exporter(collecte, releve, duJour);
+        exporter(collecte, releve, duJour, environnement);
         if (const std::optional<Notification> notification = composerNotification(duJour.entrees()))
             envoyerNotification(*notification);
         return int(Statut::Reussite);
@@ -139,22 +231,22 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
-        exporter(collecte, releve, texte);
+        exporter(collecte, releve, texte, environnement);
         break;
     }
     case Format::Csv: {
         ExportCsv csv(releve, sortie);
-        exporter(collecte, releve, csv);
+        exporter(collecte, releve, csv, environnement);
         break;
     }
     case Format::Json: {
         ExportJson json(releve, sortie);
-        exporter(collecte, releve, json);
+        exporter(collecte, releve, json, environnement);
         break;
     }
     case Format::Ics: {
         ExportIcs ics(releve, options.rappel, sortie);
-        exporter(collecte, releve, ics);
+        exporter(collecte, releve, ics, environnement);
         laissesDeCote = ics.laissesDeCote();
         break;
     }
@@ -170,12 +262,11 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     return int(Statut::Reussite);
 }
 
-} // namespace
-
-int executerCommande(const QStringList& arguments, const Environnement& environnement)
+// The status of the failure being handled, after its message.
+int rapporterEchec(const Environnement& environnement)
 {
     try {
-        return executer(arguments, environnement);
+        throw;
     } catch (const EchecCommande& echec) {
         environnement.erreur(echec.message());
         if (echec.statut() == Statut::Option)
@@ -191,6 +282,24 @@ int executerCommande(const QStringList& arguments, const Environnement& environn
     } catch (const std::exception& erreur) {
         environnement.erreur(u"Erreur : "_s + QString::fromUtf8(erreur.what()));
         return int(Statut::Base);
+    }
+}
+
+} // namespace
+
+int executerCommande(const QStringList& arguments, const Environnement& environnement)
+{
+    try {
+        return executer(arguments, environnement);
+    } catch (const Interruption& interruption) {
+        // As a shell reports a program that a signal ended.
+        return 128 + interruption.signal;
+    } catch (...) {
+        // A stop cancels the statement under way, which then fails: that
+        // failure is the stop's.
+        if (const int signal = environnement.arret())
+            return 128 + signal;
+        return rapporterEchec(environnement);
     }
 }
 

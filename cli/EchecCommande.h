@@ -30,4 +30,10 @@ private:
     Statut m_statut;
 };
 
+// A stop asked by a signal: the run ends with status 128 + its number.
+struct Interruption
+{
+    int signal = 0;
+};
+
 } // namespace calendrino

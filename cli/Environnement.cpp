@@ -1,8 +1,8 @@
 #include "cli/Environnement.h"
 
-#include "settings/Registre.h"
+#include "plateforme/Arret.h"
 
-#include <QThread>
+#include "settings/Registre.h"
 
 #include <cstdio>
 
@@ -12,9 +12,8 @@ Environnement Environnement::systeme()
 {
     Environnement environnement;
     environnement.maintenant = [] { return QDateTime::currentDateTime(); };
-    environnement.attendre = [](int millisecondes) {
-        QThread::msleep(static_cast<unsigned long>(millisecondes));
-    };
+    environnement.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
+    environnement.arret = [] { return arretDemande(); };
     environnement.registre = [] { return registreUtilisateur(); };
     environnement.sortie = [](const QByteArray& octets) {
         const std::size_t taille = std::size_t(octets.size());

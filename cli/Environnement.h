@@ -14,7 +14,8 @@ namespace calendrino {
 class Registre;
 
 // What calendrino-cli needs of the world, so that a test can stand in for it:
-// the clock, the start-up wait, the settings store and the two output streams.
+// the clock, the start-up wait, the settings store, the two output streams
+// and the stop requests.
 struct Environnement
 {
     std::function<QDateTime()> maintenant;
@@ -24,9 +25,11 @@ struct Environnement
     std::function<bool(const QByteArray& octets)> sortie;
     // Writes one message line to standard error.
     std::function<void(const QString& ligne)> erreur;
+    // The signal that asked the run to stop; 0 while none did.
+    std::function<int()> arret = [] { return 0; };
 
-    // The system clock, a blocking sleep, the current user's registry,
-    // standard output and standard error.
+    // The system clock, a sleep that a stop cuts short, the current user's
+    // registry, standard output and standard error, and the stop signals.
     static Environnement systeme();
 };
 

@@ -170,9 +170,14 @@ LectureOptions lireOptions(const QStringList& arguments)
     parseur.setApplicationDescription(kDescription);
     const QCommandLineOption aide({u"h"_s, u"aide"_s, u"help"_s}, u"Affiche cette aide."_s);
     const QCommandLineOption version(u"version"_s, u"Affiche la version."_s);
+    const QCommandLineOption variablesFirebird(
+        u"variables-firebird"_s,
+        u"Écrit, pour un shell, les variables FIREBIRD et FIREBIRD_LOCK avec lesquelles un autre "
+        u"programme (isql-fb) ouvre une base locale en même temps que Calendrino."_s);
     parseur.addOptions({
         aide,
         version,
+        variablesFirebird,
         {u"attendre"_s,
          u"Réessaie la connexion toutes les 5 secondes pendant S secondes avant d'abandonner "
          u"(par défaut une seule tentative)."_s,
@@ -221,6 +226,8 @@ LectureOptions lireOptions(const QStringList& arguments)
     }
     if (parseur.isSet(version))
         return {LectureOptions::Demande::Version, {}, u"calendrino-cli "_s + kVersion};
+    if (parseur.isSet(variablesFirebird))
+        return {LectureOptions::Demande::VariablesFirebird, {}, {}};
     if (!parseur.positionalArguments().isEmpty())
         return erreur(u"Argument inattendu : « %1 »."_s.arg(parseur.positionalArguments().first()));
     for (const QString& option : parseur.optionNames()) {

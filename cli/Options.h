@@ -32,7 +32,7 @@ struct Options
 // error whose message names the option or value at fault.
 struct LectureOptions
 {
-    enum class Demande { Executer, Aide, Version, Erreur };
+    enum class Demande { Executer, Aide, Version, VariablesFirebird, Erreur };
 
     Demande demande = Demande::Executer;
     Options options;

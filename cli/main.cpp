@@ -1,11 +1,14 @@
 #include "cli/Commande.h"
 #include "cli/Environnement.h"
 #include "cli/TraductionParseur.h"
+#include "plateforme/Arret.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
+    // Before any thread starts, so that none of them takes those signals.
+    calendrino::intercepterArrets();
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));
     calendrino::TraductionParseur francais;

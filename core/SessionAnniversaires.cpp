@@ -27,25 +27,31 @@ std::optional<QString> tenterConnexion(Connexion& connexion, const QString& nomB
     }
 }
 
+bool arretDemande(const DemandeDemarrage& demande)
+{
+    return demande.arretDemande && demande.arretDemande();
+}
+
 // Retries every five seconds for `delaiAttente` seconds as long as
 // `tentative` allows: at the first call max(1, delai / 5) attempts, each
-// failed one followed by a wait; at later calls one attempt, no wait.
+// failed one followed by a wait; at later calls one attempt, no wait. A stop
+// asked ends it after the attempt or the wait under way.
 std::optional<QString> boucleConnexion(Connexion& connexion, const QString& nomBase,
-                                       qint32 delaiAttente, qint32& tentative,
+                                       const DemandeDemarrage& demande, qint32& tentative,
                                        const Attente& attendre)
 {
-    const qint64 tentatives = delaiAttente / kSecondesParTentative;
+    const qint64 tentatives = demande.delaiAttente / kSecondesParTentative;
     std::optional<QString> echec;
     do {
         echec = tenterConnexion(connexion, nomBase);
         if (!echec) {
             tentative = static_cast<qint32>(tentatives + 1);
         } else {
-            if (tentatives + 1 > tentative)
+            if (tentatives + 1 > tentative && !arretDemande(demande))
                 attendre(kAttenteEntreTentatives);
             ++tentative;
         }
-    } while (tentatives >= tentative);
+    } while (tentatives >= tentative && !arretDemande(demande));
     return echec;
 }
 
@@ -79,15 +85,19 @@ ResultatDemarrage SessionAnniversaires::demarrer(const DemandeDemarrage& demande
 
     const ParametresRegistre parametres(registre);
     ResultatDemarrage resultat;
-    resultat.lus = parametres.ChargerParametres();
+    resultat.lus = demande.repli == PolitiqueRepli::Enregistre ? parametres.ChargerParametres()
+                                                               : parametres.LireParametres();
     if (suivi.parametresCharges)
         suivi.parametresCharges(resultat.lus);
     resultat.nomBase = demande.nomBase.value_or(texte(resultat.lus.NomBase));
     resultat.cleDossier = texte(resultat.lus.NumDossier);
     resultat.nomDossier = texte(resultat.lus.NomDossier);
 
-    if (!connecter(demande, parametres, tentative, attendre, suivi, resultat))
+    if (!connecter(demande, parametres, tentative, attendre, suivi, resultat)) {
+        if (arretDemande(demande))
+            resultat.issue = ResultatDemarrage::Issue::Interrompue;
         return resultat;
+    }
 
     if (demande.dossier)
         resultat.cleDossier = QString::number(*demande.dossier);
@@ -116,11 +126,11 @@ bool SessionAnniversaires::connecter(const DemandeDemarrage& demande,
                                      ResultatDemarrage& resultat)
 {
     std::optional<QString> echec =
-        boucleConnexion(m_connexion, resultat.nomBase, demande.delaiAttente, tentative, attendre);
+        boucleConnexion(m_connexion, resultat.nomBase, demande, tentative, attendre);
     if (!echec)
         return true;
     resultat.echecs.append({resultat.nomBase, *echec});
-    if (demande.repli == PolitiqueRepli::Aucun)
+    if (demande.repli == PolitiqueRepli::Aucun || arretDemande(demande))
         return false;
 
     const RepliHote hote = parametres.LireRepliHote();
@@ -128,7 +138,9 @@ bool SessionAnniversaires::connecter(const DemandeDemarrage& demande,
     resultat.cleDossier = texte(hote.cleDossier);
     if (suivi.repliLu)
         suivi.repliLu(resultat.nomBase, resultat.cleDossier);
-    if (demande.repli == PolitiqueRepli::Enregistre)
+    // Unreadable host keys hold nothing to store: their defaults would
+    // replace the user's own values.
+    if (demande.repli == PolitiqueRepli::Enregistre && hote.lisible)
         parametres.EcrireRepliHote(hote.chemin, hote.cleDossier);
     echec = tenterConnexion(m_connexion, resultat.nomBase);
     if (!echec)

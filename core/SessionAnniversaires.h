@@ -18,12 +18,18 @@ namespace calendrino {
 
 class Registre;
 
-// What becomes of the host program's keys when the program's own database
-// does not open at start-up.
+// What a start-up may do with the settings store, and with the host
+// program's keys when the program's own database does not open.
 enum class PolitiqueRepli {
-    Aucun,              // the database given is tried alone
-    PourCetteExecution, // the host's path and dossier are used by this run only
-    Enregistre,         // ... and stored as the program's own settings
+    // The database given is tried alone; the store is only read.
+    Aucun,
+    // The host's path and dossier are tried by this run only; the store is
+    // only read.
+    PourCetteExecution,
+    // The host's path and dossier are stored as the program's own (only
+    // those the host holds), and the repair of the loaded numbers too: the
+    // main window.
+    Enregistre,
 };
 
 // One start-up: the day it runs for, the month its lists show, how long to
@@ -43,6 +49,9 @@ struct DemandeDemarrage
     std::optional<qint32> decesDepuis;
     // The lists carry the record key of what each row is about (the exports').
     bool avecCles = false;
+    // Whether the program was asked to stop: looked at after each failed
+    // attempt, so that a stop during the waits ends the start-up at once.
+    std::function<bool()> arretDemande;
 };
 
 // Told as soon as it happens, so that a window shows it even when a later
@@ -68,6 +77,7 @@ struct ResultatDemarrage
         Ouverte,       // connected, the transaction started and the three lists open
         BaseFermee,    // no database opened
         ListesFermees, // connected, but a list did not open (`erreurListes`)
+        Interrompue,   // a stop was asked while the connection was tried: nothing stored
     };
 
     Issue issue = Issue::BaseFermee;
@@ -97,10 +107,11 @@ public:
     ~SessionAnniversaires();
 
     // Closes the lists and the connection, loads the settings from `registre`
-    // (with their repair), puts the demand's overrides in their place, runs
-    // the wait-and-retry loop on `tentative` (the attempt counter, which
-    // lives as long as its owner), falls back on the host program's keys as
-    // the demand's policy says, then converts the dossier key, starts the
+    // (with their repair, stored only under PolitiqueRepli::Enregistre), puts
+    // the demand's overrides in their place, runs the wait-and-retry loop on
+    // `tentative` (the attempt counter, which lives as long as its owner),
+    // falls back on the host program's keys as the demand's policy says
+    // (never after a stop was asked), then converts the dossier key, starts the
     // transaction, builds the three statements for `mois` with the deaths
     // threshold of `aujourdhui`'s year, and opens them. The lists are not
     // positioned. Connection and list failures are in the result; a settings

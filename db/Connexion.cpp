@@ -1,8 +1,9 @@
 #include "db/Connexion.h"
 
+#include "db/ArretFirebird.h"
 #include "db/ErreurBase.h"
 #include "db/Identifiants.h"
-#include "db/VerrouFirebird.h"
+#include "db/MoteurEmbarque.h"
 
 #include <QSqlError>
 
@@ -51,7 +52,7 @@ void Connexion::connecter()
 {
     if (estConnectee())
         return;
-    preparerVerrouFirebird();
+    preparerMoteurEmbarque();
     QSqlDatabase base = this->base();
     const Identifiants identifiants = identifiantsConnexion();
     // This form of open() hands the password to the driver without keeping it.
@@ -60,6 +61,7 @@ void Connexion::connecter()
         base.close();
         throw ErreurBase(message);
     }
+    suivreConnexion(base);
     m_transactionActive = false;
 }
 
@@ -69,6 +71,7 @@ void Connexion::deconnecter()
         return;
     Q_EMIT fermetureDemandee();
     QSqlDatabase base = this->base();
+    oublierConnexion(base);
     if (m_transactionActive) {
         // The program never writes: a commit that fails (a lost server) loses
         // nothing, and the connection must end all the same.

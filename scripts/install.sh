@@ -8,7 +8,7 @@ set -euo pipefail
 paquets=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6sql6-ibase
-    libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
+    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
     faketime libical-dev
     # The install tree's and the log-on entry's checks.
     desktop-file-utils appstream man-db libglib2.0-bin

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/environment.sh"
 "$racine/scripts/install.sh"
-construire calendrino calendrino-genere
+construire calendrino calendrino-cli calendrino-genere
 
 donnees="${XDG_DATA_HOME:-$HOME/.local/share}/calendrino"
 demo="$donnees/demo.fdb"
@@ -31,6 +31,9 @@ if [ ! -f "$registre" ]; then
     )
 fi
 
+# With the engine's mode and lock folder that Calendrino uses, so that the
+# count runs even beside a Calendrino already open on the demo.
+eval "$("$build/cli/calendrino-cli" --variables-firebird)"
 comptes=$(isql-fb -q -ch UTF8 -user SYSDBA "$demo" <<'SQL' | awk 'NF'
 SET HEADING OFF;
 SELECT (SELECT COUNT(*) FROM INDIVIDU), (SELECT COUNT(*) FROM EVENEMENTS_FAM WHERE EV_FAM_TYPE = 'MARR'),

@@ -1,5 +1,6 @@
 #include "ui/ServicesFenetre.h"
 
+#include "plateforme/Arret.h"
 #include "settings/Registre.h"
 
 #include <QApplication>
@@ -7,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QThread>
 
 namespace calendrino {
 
@@ -26,9 +26,8 @@ ServicesFenetre ServicesFenetre::systeme()
 {
     ServicesFenetre services;
     services.maintenant = [] { return QDateTime::currentDateTime(); };
-    services.attendre = [](int millisecondes) {
-        QThread::msleep(static_cast<unsigned long>(millisecondes));
-    };
+    services.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
+    services.arret = [] { return arretDemande() != 0; };
     services.message = [](QWidget* parent, const QString& texte) {
         boite(parent, QMessageBox::NoIcon, texte);
     };

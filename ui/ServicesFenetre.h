@@ -31,9 +31,12 @@ struct ServicesFenetre
     std::function<QString(QWidget* parent, const QString& actuel)> choisirBase;
     MontrerModal montrerModal;
     std::function<std::unique_ptr<Registre>()> registre;
+    // Whether the program was asked to stop (a signal).
+    std::function<bool()> arret = [] { return false; };
 
-    // The real ones: system clock, blocking sleep, message boxes, the
-    // open-file dialog, QDialog::exec and the current user's registry.
+    // The real ones: system clock, a sleep that a stop cuts short, message
+    // boxes, the open-file dialog, QDialog::exec, the current user's
+    // registry and the stop signals.
     static ServicesFenetre systeme();
 };
 

@@ -170,7 +170,14 @@ void TFMain::brancherGestionnaires()
 
 void TFMain::proteger(const std::function<void()>& gestionnaire)
 {
-    executerGarde([this](const QString& texte) { m_services.erreur(this, texte); }, gestionnaire);
+    // A stop cancels the statement under way: its failure is no news to
+    // report, the program is ending.
+    executerGarde(
+        [this](const QString& texte) {
+            if (!m_services.arret())
+                m_services.erreur(this, texte);
+        },
+        gestionnaire);
 }
 
 void TFMain::FormCreate(const QStringList& arguments)
@@ -222,6 +229,7 @@ void TFMain::Initialiser()
     demande.mois = aujourdhui.month();
     demande.delaiAttente = DelaiAttente;
     demande.repli = PolitiqueRepli::Enregistre;
+    demande.arretDemande = m_services.arret;
     SuiviDemarrage suivi;
     suivi.parametresCharges = [this](const Parametres& lus) { afficherParametres(lus); };
     suivi.repliLu = [this](const QString& chemin, const QString&) {
@@ -230,9 +238,16 @@ void TFMain::Initialiser()
     const std::unique_ptr<Registre> registre = m_services.registre();
     const ResultatDemarrage resultat =
         m_session.demarrer(demande, *registre, Tentative, m_services.attendre, suivi);
-    if (resultat.issue == ResultatDemarrage::Issue::BaseFermee) {
+    switch (resultat.issue) {
+    case ResultatDemarrage::Issue::Interrompue:
+        // The program is about to end: nothing more to show.
+        return;
+    case ResultatDemarrage::Issue::BaseFermee:
         afficherInvite();
         return;
+    case ResultatDemarrage::Issue::Ouverte:
+    case ResultatDemarrage::Issue::ListesFermees:
+        break;
     }
     {
         const QSignalBlocker silence(ui->ComboBoxMois);

@@ -1,5 +1,4 @@
 #include "db/RequetesAnniversaires.h"
-#include "db/VerrouFirebird.h"
 #include "settings/Registre.h"
 #include "ui/Images.h"
 #include "ui/ServicesFenetre.h"
@@ -149,7 +148,6 @@ int main(int argc, char* argv[])
         return 0;
     }
     QApplication application(argc, argv);
-    calendrino::preparerVerrouFirebird();
     const QStringList arguments = QApplication::arguments();
     const QString mode = arguments.value(1);
     if (mode == QStringLiteral("nu")) {

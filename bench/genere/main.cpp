@@ -1,6 +1,6 @@
 #include "bench/genere/Arbre.h"
 #include "bench/genere/Chargement.h"
-#include "db/VerrouFirebird.h"
+#include "db/MoteurEmbarque.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
         QFileInfo(options.positionalArguments().constFirst()).absoluteFilePath();
     const QString provisoire = fichier + QStringLiteral(".partiel");
     try {
-        calendrino::preparerVerrouFirebird();
+        calendrino::preparerMoteurEmbarque();
         QElapsedTimer chrono;
         chrono.start();
         const Arbre arbre = genererArbre(nbPersonnes, nbDossiers, valeurGraine);

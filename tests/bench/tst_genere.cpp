@@ -1,5 +1,5 @@
 #include "bench/genere/Arbre.h"
-#include "db/VerrouFirebird.h"
+#include "db/MoteurEmbarque.h"
 #include "tests/support/Processus.h"
 
 #include <QProcess>
@@ -113,7 +113,7 @@ void TestGenere::baseChargee()
 
     const Arbre attendu = genererArbre(300, 2, 1);
     const Personne& premier = attendu.personnes.front();
-    calendrino::preparerVerrouFirebird();
+    calendrino::preparerMoteurEmbarque();
     {
         QSqlDatabase base =
             QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("genere"));

@@ -3,6 +3,8 @@
 #include "tests/cli/EnvironnementDeTest.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -14,25 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace calendrino;
 
 namespace {
-
-using Valeurs = std::map<QString, QString>;
-
-// The values stored under "Software\Calendrino", read through the registry layer.
-Valeurs valeursStockees(const QString& fichier)
-{
-    RegistreFichier registre(fichier.toStdString());
-    const Ouverture ouverture = registre.ouvrirCle("Software\\Calendrino");
-    Valeurs valeurs;
-    if (!ouverture.cle)
-        return valeurs;
-    for (const char* nom :
-         {"NomBase", "NumDossier", "NomDossier", "NaissanceTous", "MariagesTous", "DecesDepuis"}) {
-        if (const std::optional<ValeurLue> lue = registre.lireValeur(*ouverture.cle, nom))
-            valeurs[QString::fromLatin1(nom)] = QString::fromStdString(lue->texte);
-    }
-    registre.fermerCle(*ouverture.cle);
-    return valeurs;
-}
 
 // "NOM Prénom" of each entry of a list of a one-month JSON export.
 QStringList noms(const QByteArray& json, const QString& liste)
@@ -58,6 +41,7 @@ private Q_SLOTS:
     void connexion_data();
     void connexion();
     void reparationDesReglages();
+    void compteNeufEnLectureSeule();
     void surcharges_data();
     void surcharges();
 
@@ -93,8 +77,8 @@ void TestCliDemarrage::connexion_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QList<int>>("attentes");
     QTest::addColumn<int>("statut");
-    // What the run stores: nothing, or the host's path and key with three zeros.
-    QTest::addColumn<bool>("repliStocke");
+    // Whether the run went on with the host's path and key (for that run only).
+    QTest::addColumn<bool>("repli");
 
     const QList<int> aucune;
     QTest::newRow("une tentative, rien d'écrit")
@@ -120,7 +104,7 @@ void TestCliDemarrage::connexion()
     QFETCH(QStringList, arguments);
     QFETCH(QList<int>, attentes);
     QFETCH(int, statut);
-    QFETCH(bool, repliStocke);
+    QFETCH(bool, repli);
 
     AideCli::Reglages reglages;
     reglages.nomBase = baseStockeeValide ? m_famille : m_absente;
@@ -138,25 +122,15 @@ void TestCliDemarrage::connexion()
     QCOMPARE(executer(environnement, arguments + QStringList{u"--format"_s, u"json"_s}), statut);
     QCOMPARE(environnement.attentes, attentes);
 
-    if (!repliStocke) {
-        QCOMPARE(AideCli::lire(m_registre), avant);
-    } else {
-        const QString chemin = hote ? m_famille : QString();
-        const QString cle = hote ? u"1"_s : QString();
-        QCOMPARE(valeursStockees(m_registre), (Valeurs{{u"NomBase"_s, chemin},
-                                                       {u"NumDossier"_s, cle},
-                                                       {u"NomDossier"_s, u"Famille"_s},
-                                                       {u"NaissanceTous"_s, u"0"_s},
-                                                       {u"MariagesTous"_s, u"0"_s},
-                                                       {u"DecesDepuis"_s, u"0"_s}}));
-    }
+    // calendrino-cli never writes the settings, whatever the outcome.
+    QCOMPARE(AideCli::lire(m_registre), avant);
     if (statut == 0) {
         QCOMPARE(environnement.erreurs, QStringList());
         const QJsonObject releve = QJsonDocument::fromJson(environnement.sortie).object();
         // The host's key after a fallback; the stored one (12: no entry) otherwise.
-        QCOMPARE(releve.value(u"dossier"_s).toInt(), repliStocke ? 1 : 12);
-        // The run goes on with the selections it loaded, not the stored zeros.
-        if (repliStocke) {
+        QCOMPARE(releve.value(u"dossier"_s).toInt(), repli ? 1 : 12);
+        // The run goes on with the selections it loaded.
+        if (repli) {
             QVERIFY(noms(environnement.sortie, u"naissances"_s).contains(u"CHÂTEAU Ernest"_s));
             QCOMPARE(noms(environnement.sortie, u"deces"_s),
                      (QStringList{u"MARTIN Émile"_s, u"BLANC Paul"_s, u"GRIS Ève"_s}));
@@ -164,13 +138,16 @@ void TestCliDemarrage::connexion()
     } else {
         QCOMPARE(environnement.sortie, QByteArray());
         QCOMPARE(environnement.erreurs.size(), 1);
-        QVERIFY2(environnement.erreurs.first().startsWith(
-                     u"Erreur BASE : Impossible de se connecter cette base « %1 » : "_s.arg(
-                         repliStocke ? QString() : m_absente)),
-                 qPrintable(environnement.erreurs.first()));
+        // The database the user asked for, not the fallback's.
+        QVERIFY2(
+            environnement.erreurs.first().startsWith(
+                u"Erreur BASE : Impossible de se connecter cette base « %1 » : "_s.arg(m_absente)),
+            qPrintable(environnement.erreurs.first()));
     }
 }
 
+// Numbers that need the repair: the run reads them as 0, and the file keeps
+// what it held (the window makes the repair when it next loads them).
 void TestCliDemarrage::reparationDesReglages()
 {
     AideCli::Reglages reglages;
@@ -178,21 +155,43 @@ void TestCliDemarrage::reparationDesReglages()
     reglages.naissanceTous = u"1"_s;
     reglages.mariagesTous = u"x"_s;
     reglages.decesDepuis = u"5"_s;
-    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre(reglages)));
+    const QByteArray avant = AideCli::texteRegistre(reglages);
+    QVERIFY(AideCli::ecrire(m_registre, avant));
 
     EnvironnementDeTest environnement(m_registre);
     QCOMPARE(executer(environnement, {u"--format"_s, u"json"_s}), 0);
-    QCOMPARE(valeursStockees(m_registre), (Valeurs{{u"NomBase"_s, m_famille},
-                                                   {u"NumDossier"_s, u"1"_s},
-                                                   {u"NomDossier"_s, u"Famille"_s},
-                                                   {u"NaissanceTous"_s, u"0"_s},
-                                                   {u"MariagesTous"_s, u"0"_s},
-                                                   {u"DecesDepuis"_s, u"0"_s}}));
+    QCOMPARE(AideCli::lire(m_registre), avant);
     // All three numbers load as 0: the living only, every death.
     QCOMPARE(noms(environnement.sortie, u"naissances"_s),
              (QStringList{u"LEFÈVRE Hélène"_s, u"MARTIN Jean"_s, u"GARÇON Zoé"_s, u" "_s,
                           u"GIRARD Anaïs"_s}));
     QCOMPARE(noms(environnement.sortie, u"deces"_s).size(), 6);
+}
+
+// A fresh account whose home cannot be written (a kiosk, a read-only mount),
+// the database given on the command line: the run reads no settings it
+// does not find and makes no file or folder there.
+void TestCliDemarrage::compteNeufEnLectureSeule()
+{
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QVERIFY(QFile::setPermissions(maison.path(), QFile::ReadOwner | QFile::ExeOwner));
+    AideCli::Lancement lancement;
+    lancement.ajuster = [&maison](QProcessEnvironment& environnement) {
+        environnement.remove(u"CALENDRINO_REGISTRE"_s);
+        environnement.remove(u"XDG_CONFIG_HOME"_s);
+        environnement.insert(u"HOME"_s, maison.path());
+    };
+    const AideCli::Resultat resultat =
+        AideCli::lancer({u"--base"_s, m_famille, u"--format"_s, u"json"_s}, {},
+                        u"2009-02-09 10:00:00"_s, lancement);
+    QVERIFY(QFile::setPermissions(maison.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QVERIFY2(resultat.statut == 0, qPrintable(resultat.erreurs));
+    QCOMPARE(noms(resultat.sortie, u"naissances"_s).size(), 5);
+    QCOMPARE(QDir(maison.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 void TestCliDemarrage::surcharges_data()

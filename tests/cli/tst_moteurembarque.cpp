@@ -32,7 +32,7 @@ int mode(const QString& chemin)
 // The embedded engine's lock folder on a first run, when nobody set
 // FIREBIRD_LOCK: calendrino-cli makes one of the user's own, private to
 // them, and refuses one it cannot make so. One the user set is left alone.
-class TestVerrouFirebird : public QObject
+class TestMoteurEmbarque : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ private:
     QString m_registre;
 };
 
-void TestVerrouFirebird::initTestCase()
+void TestMoteurEmbarque::initTestCase()
 {
     QVERIFY(m_dossier.isValid());
     m_famille = m_dossier.filePath(u"famille.fdb"_s);
@@ -56,7 +56,7 @@ void TestVerrouFirebird::initTestCase()
     QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre({})));
 }
 
-void TestVerrouFirebird::premierLancement_data()
+void TestMoteurEmbarque::premierLancement_data()
 {
     QTest::addColumn<bool>("runtime"); // XDG_RUNTIME_DIR set to a folder of the test's
     QTest::addColumn<QString>(
@@ -71,7 +71,7 @@ void TestVerrouFirebird::premierLancement_data()
     QTest::newRow("choisi par l'utilisateur : laissé tel quel") << true << QString() << true << 0;
 }
 
-void TestVerrouFirebird::premierLancement()
+void TestMoteurEmbarque::premierLancement()
 {
     QFETCH(bool, runtime);
     QFETCH(QString, avant);
@@ -132,5 +132,5 @@ void TestVerrouFirebird::premierLancement()
     }
 }
 
-QTEST_GUILESS_MAIN(TestVerrouFirebird)
-#include "tst_verroufirebird.moc"
+QTEST_GUILESS_MAIN(TestMoteurEmbarque)
+#include "tst_moteurembarque.moc"

@@ -49,6 +49,12 @@ QStringList lignes(const QByteArray& json, const QString& liste, const QStringLi
     return resultat;
 }
 
+QByteArray contenu(const QString& fichier)
+{
+    QFile lu(fichier);
+    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
+}
+
 } // namespace
 
 // calendrino-cli, run as a program, against a real Firebird server that
@@ -174,19 +180,22 @@ void TestCliServeur::demarrageTardif()
 }
 
 // With --attendre 12 and no server: two attempts and two waits, the host
-// fallback, then status 1 and the connection message with the reason.
+// fallback for this run, then status 1 and the connection message with the
+// reason; the settings are left as they were.
 void TestCliServeur::serveurJamaisDemarre()
 {
+    const QByteArray avant = contenu(m_registre);
     VERIFIER_SERVEUR(m_serveur.arreter());
     const Resultat resultat = lancer({u"--attendre"_s, u"12"_s}, environnement());
     VERIFIER_SERVEUR(m_serveur.demarrer());
 
     QCOMPARE(resultat.statut, 1);
     QCOMPARE(resultat.sortie, QByteArray());
-    QVERIFY2(resultat.erreurs.startsWith(kErreurBase), qPrintable(resultat.erreurs));
+    QVERIFY2(resultat.erreurs.startsWith(u"%1 « %2 »"_s.arg(kErreurBase, m_nomBase)),
+             qPrintable(resultat.erreurs));
     QVERIFY2(resultat.erreurs.contains(u"Unable to complete network request"_s),
              qPrintable(resultat.erreurs));
-    QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
+    QCOMPARE(contenu(m_registre), avant);
 }
 
 void TestCliServeur::connexion_data()
@@ -206,9 +215,12 @@ void TestCliServeur::connexion_data()
 }
 
 // A login that the server refuses is a connection failure like any other:
-// status 1 and the message with the server's reason, never the password.
+// status 1 and the message with the server's reason, never the password;
+// after the host fallback, tried for this run only, the settings are as
+// they were.
 void TestCliServeur::connexion()
 {
+    const QByteArray avant = contenu(m_registre);
     QFETCH(std::optional<QString>, utilisateur);
     QFETCH(std::optional<QString>, motDePasse);
     QFETCH(int, statut);
@@ -218,8 +230,7 @@ void TestCliServeur::connexion()
         environnement.insert(u"ISC_USER"_s, *utilisateur);
     if (motDePasse)
         environnement.insert(u"ISC_PASSWORD"_s, *motDePasse);
-    const Resultat resultat =
-        lancer({u"--base"_s, m_nomBase, u"--format"_s, u"json"_s}, environnement);
+    const Resultat resultat = lancer({u"--format"_s, u"json"_s}, environnement);
 
     QCOMPARE(resultat.statut, statut);
     if (statut == 0) {
@@ -229,19 +240,15 @@ void TestCliServeur::connexion()
             Juin2009::mariages);
     } else {
         QCOMPARE(resultat.sortie, QByteArray());
-        QVERIFY2(resultat.erreurs.startsWith(kErreurBase), qPrintable(resultat.erreurs));
+        QVERIFY2(resultat.erreurs.startsWith(u"%1 « %2 »"_s.arg(kErreurBase, m_nomBase)),
+                 qPrintable(resultat.erreurs));
         QVERIFY2(resultat.erreurs.contains(u"Your user name and password are not defined"_s),
                  qPrintable(resultat.erreurs));
         QVERIFY(!resultat.erreurs.contains(kMotDePasse));
         if (motDePasse)
             QVERIFY(!resultat.erreurs.contains(*motDePasse));
     }
-    QFile registre(m_registre);
-    QVERIFY(registre.open(QIODevice::ReadOnly));
-    const QString reglages = QString::fromUtf8(registre.readAll());
-    QVERIFY(!reglages.contains(kMotDePasse));
-    if (motDePasse)
-        QVERIFY(!reglages.contains(*motDePasse));
+    QCOMPARE(contenu(m_registre), avant);
 }
 
 // After all of the above, the database holds what it held at the start.

@@ -1,7 +1,7 @@
 #include "tests/support/BaseDeTest.h"
 
 #include "db/ErreurBase.h"
-#include "db/VerrouFirebird.h"
+#include "db/MoteurEmbarque.h"
 #include "tests/support/Processus.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ static QString lire(const QString& chemin, QString* erreur)
 QString creer(const QString& fichier, const QStringList& scripts)
 {
     try {
-        calendrino::preparerVerrouFirebird();
+        calendrino::preparerMoteurEmbarque();
     } catch (const calendrino::ErreurBase& erreur) {
         return erreur.message();
     }

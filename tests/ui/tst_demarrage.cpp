@@ -46,6 +46,8 @@ private Q_SLOTS:
     void premierLancement();
     void repliGardeLesSelectionsChargees();
     void niParametresNiHote();
+    void echecSansHoteGardeLesReglages_data();
+    void echecSansHoteGardeLesReglages();
     void baseNonGenealogique_data();
     void baseNonGenealogique();
     void cleDossier_data();
@@ -415,7 +417,7 @@ void TestDemarrage::repliGardeLesSelectionsChargees()
 }
 
 // Neither settings nor host keys: the prompt, the parameters page, empty
-// grids, and the empty host values stored as the program's own.
+// grids, and nothing stored for the path and the dossier.
 void TestDemarrage::niParametresNiHote()
 {
     const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
@@ -431,8 +433,60 @@ void TestDemarrage::niParametresNiHote()
     }
     QVERIFY(!fenetre->SQLQueryNaissances().estOuverte());
     QCOMPARE(c.ComboBoxDossier->count(), 0);
-    QCOMPARE(m_banc->valeurStockee("NomBase"), "");
-    QCOMPARE(m_banc->valeurStockee("NumDossier"), "");
+    QCOMPARE(m_banc->valeurStockee("NomBase"), std::nullopt);
+    QCOMPARE(m_banc->valeurStockee("NumDossier"), std::nullopt);
+}
+
+// The user's own database does not open (a share not mounted, a file moved)
+// and the host program's keys are absent, or hold only one of the two
+// values: the prompt, and the user's settings kept for the next start but
+// for what the host holds.
+void TestDemarrage::echecSansHoteGardeLesReglages_data()
+{
+    QTest::addColumn<std::optional<std::string>>("cheminHote");
+    QTest::addColumn<std::optional<std::string>>("dossierHote");
+
+    QTest::newRow("clés de l'hôte absentes")
+        << std::optional<std::string>() << std::optional<std::string>();
+    QTest::newRow("valeurs de l'hôte vides")
+        << std::optional<std::string>("") << std::optional<std::string>("");
+    QTest::newRow("dossier de l'hôte seul")
+        << std::optional<std::string>() << std::optional<std::string>("3");
+}
+
+void TestDemarrage::echecSansHoteGardeLesReglages()
+{
+    QFETCH(std::optional<std::string>, cheminHote);
+    QFETCH(std::optional<std::string>, dossierHote);
+
+    const QString absente = m_dossier->filePath(u"partage/FAMILLE.FDB"_s);
+    Parametres p = parametres(absente, "5", "Martin");
+    p.NaissanceTous = 1;
+    p.MariagesTous = 1;
+    p.DecesDepuis = 10;
+    m_banc->enregistrer(p);
+    m_banc->ecrireHote(cheminHote, dossierHote);
+    QFile fichier(m_banc->fichierRegistre());
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    const QByteArray avant = fichier.readAll();
+    fichier.close();
+
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir({u"calendrino"_s, u"7"_s});
+    CONTROLES(c, *fenetre);
+
+    QCOMPARE(c.FileNameBase->text(), kInvite);
+    QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetParametres);
+    QCOMPARE(m_banc->vu.attentes, QList<int>{5000});
+    if (dossierHote.value_or("").empty()) {
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), avant);
+        return;
+    }
+    // What the host holds is taken, with the filters' zeros; the rest stays.
+    QCOMPARE(m_banc->valeurStockee("NomBase"), absente.toStdString());
+    QCOMPARE(m_banc->valeurStockee("NumDossier"), *dossierHote);
+    QCOMPARE(m_banc->valeurStockee("NomDossier"), "Martin");
+    QCOMPARE(m_banc->valeurStockee("DecesDepuis"), "0");
 }
 
 void TestDemarrage::baseNonGenealogique_data()

@@ -1,0 +1,61 @@
+#include "tests/processus/Lanceur.h"
+
+#include "tests/support/Processus.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace calendrino {
+
+QProcessEnvironment Lanceur::environnement() const
+{
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"CALENDRINO_REGISTRE"_s, m_registre);
+    environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
+    return environnement;
+}
+
+void Lanceur::fenetre(QProcess& processus, const QStringList& arguments) const
+{
+    processus.setProcessEnvironment(environnement());
+    processus.start(QStringLiteral(CALENDRINO_FENETRE), arguments);
+}
+
+void Lanceur::cli(QProcess& processus, const QStringList& arguments) const
+{
+    processus.setProcessEnvironment(environnement());
+    processus.start(QStringLiteral(CALENDRINO_CLI), arguments);
+}
+
+QProcessEnvironment Lanceur::environnementPartage() const
+{
+    QProcess variables;
+    cli(variables, {u"--variables-firebird"_s});
+    if (attendreFin(variables, 60000) || variables.exitCode() != 0)
+        return {};
+    QProcessEnvironment environnement = this->environnement();
+    // export NOM='valeur', a quote inside written '\''
+    static const QRegularExpression ligne(u"^export (\\w+)='(.*)'$"_s);
+    for (const QString& texte : QString::fromUtf8(variables.readAllStandardOutput()).split(u'\n')) {
+        const QRegularExpressionMatch trouve = ligne.match(texte);
+        if (trouve.hasMatch())
+            environnement.insert(trouve.captured(1),
+                                 trouve.captured(2).replace(u"'\\''"_s, u"'"_s));
+    }
+    return environnement;
+}
+
+QByteArray reglagesSur(const QString& base)
+{
+    QString echappe = base;
+    echappe.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
+    return u"Windows Registry Editor Version 5.00\n\n"
+           u"[HKEY_CURRENT_USER\\Software\\Calendrino]\n"
+           u"\"NomBase\"=\"%1\"\n\"NumDossier\"=\"1\"\n\"NomDossier\"=\"Famille\"\n"
+           u"\"NaissanceTous\"=\"1\"\n\"MariagesTous\"=\"1\"\n\"DecesDepuis\"=\"0\"\n"_s
+               .arg(echappe)
+               .toUtf8();
+}
+
+} // namespace calendrino

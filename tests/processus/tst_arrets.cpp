@@ -1,0 +1,132 @@
+#include "tests/processus/Lanceur.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/Programme.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace calendrino;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Long enough for the program to be well into the phase; far shorter than
+// the phase itself (a wait of 30 s, a statement of minutes).
+constexpr int kDansLaPhase = 1500;
+// A stop ends a program promptly; far less than this (measured: well under
+// a second), whatever the machine's load.
+constexpr int kFinAuPlusTard = 15000;
+
+QByteArray lire(const QString& fichier)
+{
+    QFile lu(fichier);
+    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
+}
+
+} // namespace
+
+// SIGTERM, SIGINT and SIGHUP end the window and calendrino-cli in every
+// phase, the lists closed and the database left: the window with the status
+// of a closing (0), calendrino-cli with 128 and the signal's number; the
+// settings file as it was.
+class TestArrets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void signalDansUnePhase_data();
+    void signalDansUnePhase();
+
+private:
+    QTemporaryDir m_dossier;
+    QString m_famille;
+    QString m_lente;
+};
+
+void TestArrets::initTestCase()
+{
+    QVERIFY(m_dossier.isValid());
+    m_famille = m_dossier.filePath(u"famille.fdb"_s);
+    m_lente = m_dossier.filePath(u"lente.fdb"_s);
+    CREER_BASE(m_famille, {u"famille.sql"_s});
+    CREER_BASE(m_lente, {u"famille.sql"_s, u"lente.sql"_s});
+}
+
+void TestArrets::signalDansUnePhase_data()
+{
+    QTest::addColumn<bool>("fenetre");
+    QTest::addColumn<QString>("phase"); // "repos", "attente" or "requete"
+    QTest::addColumn<int>("signal");
+
+    for (const auto& [nomSignal, signal] :
+         {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGINT", SIGINT},
+          std::pair{"SIGHUP", SIGHUP}}) {
+        QTest::addRow("fenêtre au repos, %s", nomSignal) << true << u"repos"_s << signal;
+        QTest::addRow("fenêtre en attente de la base, %s", nomSignal)
+            << true << u"attente"_s << signal;
+        QTest::addRow("fenêtre dans une requête, %s", nomSignal) << true << u"requete"_s << signal;
+        QTest::addRow("calendrino-cli en attente de la base, %s", nomSignal)
+            << false << u"attente"_s << signal;
+        QTest::addRow("calendrino-cli dans une requête, %s", nomSignal)
+            << false << u"requete"_s << signal;
+    }
+}
+
+void TestArrets::signalDansUnePhase()
+{
+    QFETCH(bool, fenetre);
+    QFETCH(QString, phase);
+    QFETCH(int, signal);
+
+    // Waiting: a database that is not there, no host keys, 30 s of retries.
+    const QString base = phase == u"repos"     ? m_famille
+                         : phase == u"requete" ? m_lente
+                                               : m_dossier.filePath(u"absente.fdb"_s);
+    const QString registre =
+        m_dossier.filePath(u"registre-%1.reg"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
+    {
+        QFile reglages(registre);
+        QVERIFY(reglages.open(QIODevice::WriteOnly));
+        reglages.write(reglagesSur(base));
+    }
+    const QByteArray avant = lire(registre);
+    const Lanceur lanceur(registre);
+
+    QProcess programme;
+    const QStringList attendre = phase == u"attente" ? QStringList{u"30"_s} : QStringList{};
+    if (fenetre)
+        lanceur.fenetre(programme, attendre);
+    else
+        lanceur.cli(programme,
+                    (attendre.isEmpty() ? QStringList{} : QStringList{u"--attendre"_s} + attendre) +
+                        QStringList{u"--format"_s, u"json"_s});
+    QVERIFY2(programme.waitForStarted(), qPrintable(programme.errorString()));
+    if (phase == u"repos") {
+        const std::optional<QString> ouverte = attendreAttachements(base, 1, 60000);
+        QVERIFY2(!ouverte, qPrintable(ouverte.value_or(QString())));
+    } else {
+        QTest::qWait(kDansLaPhase);
+    }
+    QCOMPARE(programme.state(), QProcess::Running);
+
+    const FinDeProgramme fin = arreterParSignal(programme, signal, kFinAuPlusTard);
+    qInfo("%s : fin en %lld ms", QTest::currentDataTag(), fin.millisecondes);
+    QVERIFY2(fin.termine, qPrintable(fin.sortie));
+    QVERIFY2(!fin.tueParSignal, qPrintable(fin.sortie));
+    QCOMPARE(fin.statut, fenetre ? 0 : 128 + signal);
+    if (!fenetre)
+        QVERIFY2(!fin.sortie.contains(u"Erreur"_s), qPrintable(fin.sortie));
+    QCOMPARE(lire(registre), avant);
+    // Nobody is left attached to the database.
+    if (phase != u"attente") {
+        const std::optional<QString> liberee = attendreAttachements(base, 0, 1000);
+        QVERIFY2(!liberee, qPrintable(liberee.value_or(QString())));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestArrets)
+#include "tst_arrets.moc"
