@@ -1,5 +1,5 @@
 #include "plateforme/Arret.h"
-#include "ui/Images.h"
+#include "ui/Application.h"
 #include "ui/ServicesFenetre.h"
 #include "ui/Unit1.h"
 
@@ -11,11 +11,7 @@ int main(int argc, char* argv[])
     calendrino::intercepterArrets();
 
     QApplication application(argc, argv);
-    QApplication::setWindowIcon(calendrino::iconeProgramme());
-    QApplication::setApplicationName(QStringLiteral("Calendrino"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Calendrino"));
-    // Ties the windows to the installed menu entry and its icon (Wayland).
-    QApplication::setDesktopFileName(QStringLiteral("calendrino"));
+    calendrino::preparerApplication(application);
 
     // Creating the window loads the settings, waits for the database when
     // asked to and opens the lists, all before it is first shown.

@@ -12,8 +12,11 @@ paquets=(
     faketime libical-dev
     # The install tree's and the log-on entry's checks.
     desktop-file-utils appstream man-db libglib2.0-bin
-    # A notification server on a private session bus, with a display.
-    dbus dunst xvfb xauth
+    # The windows' designed font (Wine's Tahoma) and Qt's own French texts.
+    fonts-wine qt6-translations-l10n
+    # A notification server on a private session bus, with a display; the
+    # window titles read back from the display.
+    dbus dunst xvfb xauth x11-utils
     "$@"
 )
 

@@ -30,6 +30,8 @@ QString ChampFichier::text() const
 void ChampFichier::setText(const QString& texte)
 {
     m_edition->setText(texte);
+    // A text longer than the field shows its beginning, not its end.
+    m_edition->setCursorPosition(0);
 }
 
 void ChampFichier::resizeEvent(QResizeEvent*)

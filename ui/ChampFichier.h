@@ -18,6 +18,7 @@ public:
     explicit ChampFichier(QWidget* parent = nullptr);
 
     QString text() const;
+    // Shows `texte` from its beginning.
     void setText(const QString& texte);
     QLineEdit* edition() const { return m_edition; }
     QToolButton* bouton() const { return m_bouton; }

@@ -4,7 +4,11 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace calendrino {
 
@@ -22,6 +26,46 @@ void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer)
 
     fermer.setIcon(fenetre.style()->standardIcon(QStyle::SP_DialogCloseButton));
     fermer.setFocus();
+}
+
+void ajusterFenetreDetail(QDialog& fenetre, QScrollArea& zone, QPushButton& fermer,
+                          const QSize& tailleDessinee)
+{
+    const int sousLaZone = fenetre.height() - zone.height();
+    const int sousLeHautDuBouton = fenetre.height() - fermer.y();
+    const int decalageBouton = fermer.x() - (fenetre.width() - fermer.width()) / 2;
+    const QSize corps = zone.widget()->sizeHint();
+
+    // The window's frame is known once it is shown; before, room is kept for
+    // a title bar.
+    QSize cadre = fenetre.frameGeometry().size() - fenetre.size();
+    if (cadre.isEmpty())
+        cadre =
+            QSize(0, fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre));
+    const QSize ecran = fenetre.screen() ? fenetre.screen()->availableGeometry().size() - cadre
+                                         : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int barre = zone.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &zone);
+
+    int largeur = std::max(tailleDessinee.width(), corps.width());
+    int hauteur = std::max(tailleDessinee.height(), corps.height() + sousLaZone);
+    const bool defileEnHauteur = hauteur > ecran.height();
+    if (defileEnHauteur) {
+        hauteur = ecran.height();
+        largeur = std::max(tailleDessinee.width(), corps.width() + barre);
+    }
+    if (largeur > ecran.width()) {
+        largeur = ecran.width();
+        if (!defileEnHauteur)
+            hauteur =
+                std::min(ecran.height(), std::max(hauteur, corps.height() + barre + sousLaZone));
+    }
+    // A screen smaller than the design does not shrink the window.
+    largeur = std::max(largeur, tailleDessinee.width());
+    hauteur = std::max(hauteur, tailleDessinee.height());
+
+    fenetre.resize(largeur, hauteur);
+    zone.setGeometry(0, 0, largeur, hauteur - sousLaZone);
+    fermer.move((largeur - fermer.width()) / 2 + decalageBouton, hauteur - sousLeHautDuBouton);
 }
 
 void montrerParExec(QDialog& fenetre)

@@ -4,6 +4,8 @@
 
 class QDialog;
 class QPushButton;
+class QScrollArea;
+class QSize;
 
 namespace calendrino {
 
@@ -11,6 +13,14 @@ namespace calendrino {
 // white, Tahoma at 11 pixels; `fermer` gets the standard close icon and the
 // focus.
 void preparerFenetreDetail(QDialog& fenetre, QPushButton& fermer);
+
+// Sizes a detail window to the body that `zone` holds: at least
+// `tailleDessinee`, larger as the body needs, up to the screen's available
+// area; beyond it the body scrolls. The area above the button follows the
+// window's size, the button stays centred under it at its designed distance
+// from the bottom edge.
+void ajusterFenetreDetail(QDialog& fenetre, QScrollArea& zone, QPushButton& fermer,
+                          const QSize& tailleDessinee);
 
 // Shows a window modally and returns once it is closed (QDialog::exec by
 // default; a test may pass its own).

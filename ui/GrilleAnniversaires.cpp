@@ -4,7 +4,11 @@
 #include "ui/Polices.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QProxyStyle>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace calendrino {
 
@@ -12,6 +16,43 @@ namespace {
 
 constexpr int kLargeurIndicateur = 12;
 constexpr int kHauteurLigne = 17;
+// Space between a column title and the edges of its section: the style's own
+// margin would cut the bold titles of the narrow columns ("Agé(e)" in 42
+// pixels).
+constexpr int kMargeTitre = 2;
+
+class StyleEnTete : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric mesure, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (mesure == PM_HeaderMargin)
+            return kMargeTitre;
+        return QProxyStyle::pixelMetric(mesure, option, widget);
+    }
+};
+
+// A cell shows the beginning of its text on one line, cut at its edge; when
+// the text does not fit, the cell's tooltip holds all of it. Elsewhere the
+// grid's own hint shows.
+class DelegueCellule : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* evenement, QAbstractItemView* vue,
+                   const QStyleOptionViewItem& option, const QModelIndex& index) override
+    {
+        if (evenement->type() != QEvent::ToolTip || !index.isValid())
+            return false;
+        const QString texte = index.data(Qt::DisplayRole).toString();
+        if (texte.isEmpty() || sizeHint(option, index).width() <= option.rect.width())
+            return false;
+        QToolTip::showText(evenement->globalPos(), texte, vue->viewport(), option.rect);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -23,10 +64,17 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabKeyNavigation(true);
-    // A day of two digits fills the narrow day column: clipped by a pixel it
-    // still reads, where an ellipsis would hide it.
+    // One line per row: a long name is cut at the cell's edge, not wrapped
+    // onto a second line that the row's height would hide. A day of two
+    // digits fills the narrow day column: clipped by a pixel it still reads,
+    // where an ellipsis would hide it.
+    setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new DelegueCellule(this));
     setFont(policeTahoma(false));
+    auto* styleEnTete = new StyleEnTete;
+    styleEnTete->setParent(this);
+    horizontalHeader()->setStyle(styleEnTete);
     horizontalHeader()->setFont(policeTahoma(true));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -38,13 +86,18 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     verticalHeader()->setMinimumWidth(kLargeurIndicateur);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setHighlightSections(false);
+    // The indicator cell of a row stands for the row.
+    connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int ligne) {
+        if (model() && ligne >= 0 && ligne < model()->rowCount())
+            setCurrentIndex(model()->index(ligne, 0));
+        Q_EMIT doubleClic();
+    });
 
     QPalette palette = this->palette();
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
     setPalette(palette);
 }
-
 void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrille> colonnes)
 {
     m_liste = &liste;

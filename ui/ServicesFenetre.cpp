@@ -41,6 +41,7 @@ ServicesFenetre ServicesFenetre::systeme()
     };
     services.montrerModal = montrerParExec;
     services.registre = [] { return registreUtilisateur(); };
+    services.ouvertureSession = [] { return LancementOuvertureSession::pourCeProgramme(); };
     return services;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Demarrage.h"
+#include "core/LancementOuvertureSession.h"
 #include "ui/FenetreDetail.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ class Registre;
 
 // What the main window needs of the world and a test must be able to
 // replace: the clock, the start-up wait, the message boxes, the file dialog,
-// the modal display of the detail windows and the registry.
+// the modal display of the detail windows, the registry and the log-on entry.
 struct ServicesFenetre
 {
     std::function<QDateTime()> maintenant;
@@ -33,10 +34,12 @@ struct ServicesFenetre
     std::function<std::unique_ptr<Registre>()> registre;
     // Whether the program was asked to stop (a signal).
     std::function<bool()> arret = [] { return false; };
+    // The XDG autostart entry that starts the window at log-on.
+    std::function<LancementOuvertureSession()> ouvertureSession;
 
     // The real ones: system clock, a sleep that a stop cuts short, message
     // boxes, the open-file dialog, QDialog::exec, the current user's
-    // registry and the stop signals.
+    // registry and entry for this program, and the stop signals.
     static ServicesFenetre systeme();
 };
 

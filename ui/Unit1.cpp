@@ -86,16 +86,20 @@ void TFMain::preparerApparence()
     QPalette fondBlanc = ui->Cejour->palette();
     fondBlanc.setColor(QPalette::Window, Qt::white);
     ui->Cejour->setPalette(fondBlanc);
+    setFont(policeTahoma(false));
     ui->PageControl1->setFont(policeTahoma(true));
     for (QWidget* normal : std::initializer_list<QWidget*>{
-             ui->LabelVersion, ui->FileNameBase, ui->BoutonBase, ui->ComboBoxDossier, ui->GroupBox1,
-             ui->BoutonAnnuler, ui->BoutonEnregistrer, ui->ParamNaissances, ui->ParamMariages})
+             ui->LabelVersion, ui->CheckBoxOuvertureSession, ui->FileNameBase, ui->BoutonBase,
+             ui->ComboBoxDossier, ui->GroupBox1, ui->BoutonAnnuler, ui->BoutonEnregistrer,
+             ui->ParamNaissances, ui->ParamMariages})
         normal->setFont(policeTahoma(false));
     // Labels take the width of their text, whatever font stands in for Tahoma.
     for (QLabel* etiquette : {ui->Label1, ui->Label2, ui->Label3, ui->Label6, ui->Label7})
         etiquette->adjustSize();
     for (int mois = 1; mois <= 12; ++mois)
         ui->ComboBoxMois->addItem(nomDuMois(mois));
+    // No month until the start-up opens the lists of one.
+    ui->ComboBoxMois->setCurrentIndex(-1);
     ui->ComboBoxMois->setCompleter(nullptr);
 }
 
@@ -127,7 +131,8 @@ void TFMain::preparerOrdreTabulation()
     for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
         for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
             ordre << bouton;
-    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->BoutonEnregistrer << ui->BoutonAnnuler;
+    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->CheckBoxOuvertureSession
+          << ui->BoutonEnregistrer << ui->BoutonAnnuler;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
 }
@@ -141,7 +146,7 @@ void TFMain::preparerGrilles()
                                                                          {63, kCentre, kCentre},
                                                                          {34, kCentre, kCentre}}));
     ui->dbGridMariages->afficher(m_session.mariages(),
-                                 colonnesGrille(colonnesMariages(), {{20, kGauche, kCentre},
+                                 colonnesGrille(colonnesMariages(), {{20, kCentre, kCentre},
                                                                      {144, kGauche, kGauche},
                                                                      {144, kGauche, kGauche},
                                                                      {50, kCentre, kCentre}}));
@@ -223,6 +228,7 @@ void TFMain::Initialiser()
     // Full width, growing downwards with its text.
     ui->LabelVersion->resize(ui->LabelVersion->width(),
                              ui->LabelVersion->heightForWidth(ui->LabelVersion->width()));
+    ui->CheckBoxOuvertureSession->setChecked(m_services.ouvertureSession().existe());
 
     DemandeDemarrage demande;
     demande.aujourdhui = aujourdhui;
@@ -314,7 +320,10 @@ void TFMain::BoutonBaseClick()
             return;
         }
         const QStringList entrees = listerDossiers(connexion);
+        // The items go, and with them the text, also a typed one that no item
+        // holds.
         ui->ComboBoxDossier->clear();
+        ui->ComboBoxDossier->clearEditText();
         ui->ComboBoxDossier->addItems(entrees);
         if (!entrees.isEmpty())
             ui->ComboBoxDossier->setCurrentIndex(0);
@@ -340,6 +349,14 @@ void TFMain::BoutonEnregistrerClick()
         aEnregistrer.DecesDepuis = ui->DecesDepuis->value();
         const std::unique_ptr<Registre> registre = m_services.registre();
         ParametresRegistre(*registre).EnregistrerParametres(aEnregistrer);
+        // After the settings: an entry that cannot be written is reported
+        // with the settings already stored and the page as the user left it,
+        // ready for another try.
+        const LancementOuvertureSession lancement = m_services.ouvertureSession();
+        if (ui->CheckBoxOuvertureSession->isChecked())
+            lancement.creer();
+        else
+            lancement.supprimer();
         Initialiser();
     });
 }

@@ -19,8 +19,9 @@ namespace calendrino {
 // database connection with its transaction (IBConnection1, SQLTransaction1),
 // the three lists and the children statement for the window's whole life.
 // Initialiser brings everything into a consistent state; it runs at creation
-// and after every save or cancel. Every handler runs inside a guard: a
-// failure shows the standard report and the window goes on.
+// and after every save or cancel. The parameters page also shows, and on save
+// creates or removes, the entry that starts the window at log-on. Every handler runs inside a
+// guard: a failure shows the standard report and the window goes on.
 class TFMain : public QWidget
 {
     Q_OBJECT

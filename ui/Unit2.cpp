@@ -11,6 +11,7 @@ TFormNaissance::TFormNaissance(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormNaissance>())
 {
     ui->setupUi(this);
+    m_tailleDessinee = size();
     preparerFenetreDetail(*this, *ui->BitBtnFermer);
     connect(ui->BitBtnFermer, &QPushButton::clicked, this, &TFormNaissance::BitBtnFermerClick);
 }
@@ -22,6 +23,7 @@ void TFormNaissance::Afficher(const QString& Titre, const QString& Texte)
     setWindowTitle(Titre);
     m_texte = Texte;
     ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+    ajusterFenetreDetail(*this, *ui->ZoneDefilement, *ui->BitBtnFermer, m_tailleDessinee);
 }
 
 void TFormNaissance::BitBtnFermerClick()

@@ -15,8 +15,9 @@ namespace calendrino {
 
 // The person detail window: the person's name as its caption, the body of
 // the births or deaths list's detail in LabelChaine, and a close button.
-// A body wider or taller than the window scrolls inside it. One window is
-// made per double-click and freed once closed.
+// The window grows to show its whole body, up to the screen's available area;
+// beyond it the body scrolls. One window is made per double-click and freed
+// once closed.
 class TFormNaissance : public QDialog
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ public Q_SLOTS:
 private:
     std::unique_ptr<Ui::TFormNaissance> ui;
     QString m_texte;
+    QSize m_tailleDessinee;
 };
 
 // A double-click on the births list, or on the deaths list: composes the

@@ -10,6 +10,7 @@ TFormMariage::TFormMariage(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormMariage>())
 {
     ui->setupUi(this);
+    m_tailleDessinee = size();
     preparerFenetreDetail(*this, *ui->BitBtnFermer);
     connect(ui->BitBtnFermer, &QPushButton::clicked, this, &TFormMariage::BitBtnFermerClick);
 }
@@ -21,6 +22,7 @@ void TFormMariage::Afficher(qint32 Ans, qint32 AvecNoces, const QString& Texte)
     setWindowTitle(TitreMariage(Ans, AvecNoces));
     m_texte = Texte;
     ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+    ajusterFenetreDetail(*this, *ui->ZoneDefilement, *ui->BitBtnFermer, m_tailleDessinee);
 }
 
 void TFormMariage::BitBtnFermerClick()

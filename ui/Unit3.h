@@ -14,9 +14,10 @@ class TFormMariage;
 namespace calendrino {
 
 // The marriage detail window: a caption built from the years of marriage,
-// the body in LabelChaine and a close button. A body wider or taller than
-// the window (many children) scrolls inside it. One window is made per
-// double-click and freed once closed.
+// the body in LabelChaine and a close button. The window grows to show its
+// whole body (many children), up to the screen's available area; beyond it
+// the body scrolls. One window is made per double-click and freed once
+// closed.
 class TFormMariage : public QDialog
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ public Q_SLOTS:
 private:
     std::unique_ptr<Ui::TFormMariage> ui;
     QString m_texte;
+    QSize m_tailleDessinee;
 };
 
 // A double-click on the marriages list: composes the detail of the list's

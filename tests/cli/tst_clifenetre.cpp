@@ -108,6 +108,10 @@ void TestCliFenetre::commeLaFenetre()
     services.registre = [fichier] {
         return std::make_unique<RegistreFichier>(fichier.toStdString());
     };
+    const QString entree = m_dossier.filePath(u"autostart/calendrino.desktop"_s);
+    services.ouvertureSession = [entree] {
+        return LancementOuvertureSession(entree, u"/usr/bin/calendrino"_s);
+    };
 
     TFMain fenetre(services, {u"calendrino"_s});
     if (mois != QDate::currentDate().month()) {

@@ -151,6 +151,10 @@ std::unique_ptr<TFMain> TestFenetreServeur::creerFenetre(const QStringList& argu
     };
     const std::string registre = m_registre.toStdString();
     services.registre = [registre] { return std::make_unique<RegistreFichier>(registre); };
+    const QString entree = m_dossier.filePath(u"autostart/calendrino.desktop"_s);
+    services.ouvertureSession = [entree] {
+        return LancementOuvertureSession(entree, u"/usr/bin/calendrino"_s);
+    };
     return std::make_unique<TFMain>(std::move(services), arguments);
 }
 

@@ -7,8 +7,10 @@
 #include "ui/GroupeRadio.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -46,12 +48,21 @@ ServicesFenetre BancFenetre::services()
             throw calendrino::ErreurRegistre(*registreIndisponible);
         return std::make_unique<RegistreFichier>(m_fichierRegistre.toStdString());
     };
+    services.ouvertureSession = [this] {
+        return calendrino::LancementOuvertureSession(entreeOuvertureSession(), programmeLance);
+    };
     return services;
 }
 
 std::unique_ptr<TFMain> BancFenetre::ouvrir(const QStringList& arguments)
 {
     return std::make_unique<TFMain>(services(), arguments);
+}
+
+QString BancFenetre::entreeOuvertureSession() const
+{
+    return QFileInfo(m_fichierRegistre).absolutePath() +
+           QStringLiteral("/autostart/calendrino.desktop");
 }
 
 void BancFenetre::enregistrer(const Parametres& parametres) const
@@ -127,6 +138,7 @@ Controles::Controles(const QWidget& f)
       ParamNaissances(trouver<GroupeRadio>(f, "ParamNaissances", m_absents)),
       ParamMariages(trouver<GroupeRadio>(f, "ParamMariages", m_absents)),
       DecesDepuis(trouver<SpinEdit>(f, "DecesDepuis", m_absents)),
+      CheckBoxOuvertureSession(trouver<QCheckBox>(f, "CheckBoxOuvertureSession", m_absents)),
       BoutonAnnuler(trouver<QPushButton>(f, "BoutonAnnuler", m_absents)),
       BoutonEnregistrer(trouver<QPushButton>(f, "BoutonEnregistrer", m_absents))
 {}

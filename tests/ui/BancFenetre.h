@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -59,6 +60,9 @@ public:
     QString baseChoisie;
     // When set, making the registry fails with this text.
     std::optional<std::string> registreIndisponible;
+    // The program that the log-on entry starts; the entry itself is
+    // entreeOuvertureSession().
+    QString programmeLance = QStringLiteral("/usr/bin/calendrino");
     Temoins vu;
 
     calendrino::ServicesFenetre services();
@@ -74,6 +78,8 @@ public:
     // A value of "Software\Calendrino" as stored, without any repair.
     std::optional<std::string> valeurStockee(const std::string& nom) const;
     const QString& fichierRegistre() const { return m_fichierRegistre; }
+    // The log-on entry, under autostart/ beside the registry file.
+    QString entreeOuvertureSession() const;
 
 private:
     QString m_fichierRegistre;
@@ -109,6 +115,7 @@ public:
     calendrino::GroupeRadio* ParamNaissances;
     calendrino::GroupeRadio* ParamMariages;
     calendrino::SpinEdit* DecesDepuis;
+    QCheckBox* CheckBoxOuvertureSession;
     QPushButton* BoutonAnnuler;
     QPushButton* BoutonEnregistrer;
 };

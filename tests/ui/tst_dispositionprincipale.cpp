@@ -3,9 +3,12 @@
 #include "ui/GrilleAnniversaires.h"
 #include "ui/GroupeRadio.h"
 #include "ui/Images.h"
+#include "ui/Polices.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,9 +27,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The named controls of the parameters page that take the focus by Tab.
-const QStringList kArretsParametres{
-    u"FileNameBase"_s,    u"BoutonBase"_s,  u"ParamMariages"_s,     u"ParamNaissances"_s,
-    u"ComboBoxDossier"_s, u"DecesDepuis"_s, u"BoutonEnregistrer"_s, u"BoutonAnnuler"_s};
+const QStringList kArretsParametres{u"FileNameBase"_s,
+                                    u"BoutonBase"_s,
+                                    u"ParamMariages"_s,
+                                    u"ParamNaissances"_s,
+                                    u"ComboBoxDossier"_s,
+                                    u"DecesDepuis"_s,
+                                    u"CheckBoxOuvertureSession"_s,
+                                    u"BoutonEnregistrer"_s,
+                                    u"BoutonAnnuler"_s};
 
 // The named control that `widget` is, or is part of.
 QString controle(const QWidget* widget)
@@ -47,6 +56,7 @@ class TestDispositionPrincipale : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
     void fenetre();
@@ -55,12 +65,18 @@ private Q_SLOTS:
     void elements();
     void policesEtImages();
     void ordreDeTabulation();
+    void apresUnDemarrageSansBase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dossier;
     std::unique_ptr<BancFenetre> m_banc;
     std::unique_ptr<TFMain> m_fenetre;
 };
+
+void TestDispositionPrincipale::initTestCase()
+{
+    QVERIFY(chargerTahoma());
+}
 
 void TestDispositionPrincipale::init()
 {
@@ -117,6 +133,8 @@ void TestDispositionPrincipale::controles_data()
     ligne("dbGridMariages", {1, 178, 390, 149}, "", {});
     ligne("dbGridDeces", {1, 331, 390, 167}, "", {});
     ligne("LabelVersion", {0, 0, 397, 0}, "", {});
+    ligne("CheckBoxOuvertureSession", {47, 108, 250, 20}, "text",
+          u"Lancer Calendrino à l'ouverture de session"_s);
     ligne("Label2", {7, 137, 0, 0}, "text", u"Base"_s);
     ligne("FileNameBase", {47, 133, 304, 23}, "", {});
     ligne("BoutonBase", {142, 162, 99, 30}, "text", u"Connecter"_s);
@@ -125,7 +143,9 @@ void TestDispositionPrincipale::controles_data()
     ligne("ParamNaissances", {49, 225, 150, 70}, "title", u"Sélection des naissances"_s);
     ligne("ParamMariages", {49, 304, 150, 70}, "title", u"Sélection des mariages"_s);
     ligne("GroupBox1", {47, 380, 288, 68}, "title", u"Sélection des décès"_s);
-    ligne("Label6", {6, 19, 0, 0}, "text", u"Décédés depuis moins de :"_s);
+    // Three pixels left of its designed place, so that its colon is not
+    // under the spin edit.
+    ligne("Label6", {3, 19, 0, 0}, "text", u"Décédés depuis moins de :"_s);
     ligne("DecesDepuis", {134, 13, 50, 20}, "", {});
     ligne("Label7", {190, 19, 0, 0}, "text", u"ans (0 pour tous)"_s);
     ligne("BoutonAnnuler", {75, 460, 99, 30}, "text", u"Annuler"_s);
@@ -210,6 +230,13 @@ void TestDispositionPrincipale::policesEtImages()
         QVERIFY(widget);
         QCOMPARE(widget->font().bold(), estGras);
         QCOMPARE(widget->font().pixelSize(), 11);
+        QCOMPARE(QFontInfo(widget->font()).family(), u"Tahoma"_s);
+    }
+    for (QWidget* hautDeFenetre : std::initializer_list<QWidget*>{
+             c.Cejour, m_fenetre->findChild<QLabel*>(u"Label1"_s), c.ComboBoxMois}) {
+        QCOMPARE(QFontInfo(hautDeFenetre->font()).family(), u"Tahoma"_s);
+        QCOMPARE(hautDeFenetre->font().pixelSize(), 11);
+        QVERIFY(!hautDeFenetre->font().bold());
     }
 
     QVERIFY(c.Cejour->autoFillBackground());
@@ -252,6 +279,27 @@ void TestDispositionPrincipale::ordreDeTabulation()
         widget = widget->nextInFocusChain();
     } while (widget != premier);
     QCOMPARE(ordre, kArretsParametres);
+}
+
+// The start-up found no database: the month selector shows no month, and
+// the Base field shows its prompt from its beginning.
+void TestDispositionPrincipale::apresUnDemarrageSansBase()
+{
+    CONTROLES(c, *m_fenetre);
+    QCOMPARE(c.PageControl1->currentWidget(), c.TabSheetParametres);
+    QCOMPARE(c.ComboBoxMois->currentIndex(), -1);
+    QCOMPARE(c.ComboBoxMois->currentText(), QString());
+
+    QLineEdit* edition = c.FileNameBase->edition();
+    QCOMPARE(edition->text(), kInvite);
+    QCOMPARE(edition->cursorPosition(), 0);
+    QVERIFY(edition->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 4);
+    // A path longer than the field, put in from code, shows its beginning too.
+    const QString chemin = u"/home/marie/"_s + QString(60, u'g') + u"/FAMILLE.FDB"_s;
+    c.FileNameBase->setText(chemin);
+    QVERIFY(edition->fontMetrics().horizontalAdvance(chemin) > edition->width());
+    QCOMPARE(edition->cursorPosition(), 0);
+    QVERIFY(edition->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 4);
 }
 
 QTEST_MAIN(TestDispositionPrincipale)

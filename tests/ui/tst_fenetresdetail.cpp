@@ -1,7 +1,10 @@
 #include "tests/ui/FenetreModale.h"
+#include "ui/Polices.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QFontInfo>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -53,6 +56,7 @@ class TestFenetresDetail : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void reglages_data();
     void reglages();
     void afficher_data();
@@ -62,6 +66,11 @@ private Q_SLOTS:
     void corpsLisible_data();
     void corpsLisible();
 };
+
+void TestFenetresDetail::initTestCase()
+{
+    QVERIFY(chargerTahoma());
+}
 
 void TestFenetresDetail::reglages_data()
 {
@@ -107,7 +116,7 @@ void TestFenetresDetail::reglages()
     QCOMPARE(fermer->text(), u"&Fermer"_s);
     QCOMPARE(fenetre->focusWidget(), fermer);
     for (QWidget* controle : {static_cast<QWidget*>(texte), static_cast<QWidget*>(fermer)}) {
-        QCOMPARE(controle->font().family(), u"Tahoma"_s);
+        QCOMPARE(QFontInfo(controle->font()).family(), u"Tahoma"_s);
         QCOMPARE(controle->font().pixelSize(), 11);
     }
     const QImage icone = fermer->icon().pixmap(16).toImage();
@@ -228,47 +237,83 @@ void TestFenetresDetail::corpsLisible_data()
 {
     QTest::addColumn<Sorte>("sorte");
     QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("plusLarge");
+    QTest::addColumn<bool>("plusHaute");
     QTest::addColumn<bool>("defileEnHauteur");
     QTest::addColumn<bool>("defileEnLargeur");
 
     const QString personne = u"Naissance: 14 février 1950 à Saint-Étienne 42000\r\rDécès: 1 "
                              u"février 2009 à Château-Thierry 02400\r\rPère: MARTIN Émile\r\r"
                              u"Mère: BÉRANGER Louise\r\rDernier conjoint: GARÇON Zoé"_s;
-    QString enfants = u"Mariage: 21 juin 1985 à Reims 51100\r\rMari: MARTIN Jean\r\rFemme: "
-                      u"GARÇON Zoé\r\rEnfants:"_s;
-    for (int enfant = 1; enfant <= 40; ++enfant)
-        enfants += u"\r        MARTIN Enfant%1  (%2)"_s.arg(enfant).arg(1970 + enfant);
+    const QString villeLongue =
+        u"Naissance: 14 avril 1950 à Saint-Rémy-en-Bouzemont-Saint-Genest-et-Isson 51290\r\r"
+        u"Décès: 2 avril 2001 à Saint-Germain-des-Prés-lès-Fontainebleau 77300\r\r"
+        u"Père: BOURBON-PARME Charles-Henri-Marie\r\rMère: LEFEBVRE-DESNOUETTES "
+        u"Marie-Christine-Eugénie\r\rDernier conjoint: LEFEBVRE Marie-Christine"_s;
+    const auto enfants = [](int nombre) {
+        QString texte = u"Mariage: 21 juin 1985 à Reims 51100\r\rMari: MARTIN Jean\r\rFemme: "
+                        u"GARÇON Zoé\r\rEnfants:"_s;
+        for (int enfant = 1; enfant <= nombre; ++enfant)
+            texte += u"\r        MARTIN Enfant%1  (%2)"_s.arg(enfant).arg(1970 + enfant);
+        return texte;
+    };
 
-    QTest::newRow("personne, neuf lignes") << Sorte::Naissance << personne << false << false;
+    QTest::newRow("personne, neuf lignes")
+        << Sorte::Naissance << personne << false << false << false << false;
+    QTest::newRow("personne, neuf lignes et villes longues")
+        << Sorte::Naissance << villeLongue << true << false << false << false;
     QTest::newRow("personne, ligne longue")
-        << Sorte::Naissance << u"Naissance: "_s + QString(120, u'x') << false << true;
-    QTest::newRow("mariage, quarante enfants") << Sorte::Mariage << enfants << true << false;
-    QTest::newRow("mariage, description longue")
-        << Sorte::Mariage << u"Mariage: 1985\r"_s + QString(200, u'é') << false << true;
+        << Sorte::Naissance << u"Naissance: "_s + QString(100, u'x') << true << false << false
+        << false;
+    QTest::newRow("mariage, trente enfants")
+        << Sorte::Mariage << enfants(30) << false << true << false << false;
+    QTest::newRow("mariage, cent enfants")
+        << Sorte::Mariage << enfants(100) << false << true << true << false;
+    QTest::newRow("mariage, description plus large que l'écran")
+        << Sorte::Mariage << u"Mariage: 1985\r"_s + QString(300, u'é') << true << false << false
+        << true;
 }
 
-// Whatever its length, the body can be read to its end: the window keeps
-// its size, and a body larger than the area above the button scrolls.
+// A window grows to show its whole body, up to the screen's available area,
+// and keeps its designed size when the body fits it; only beyond the screen
+// does the body scroll, and its end can then be reached. The close button
+// stays centred under the body, at its designed distance from the bottom.
 void TestFenetresDetail::corpsLisible()
 {
     QFETCH(Sorte, sorte);
     QFETCH(QString, texte);
+    QFETCH(bool, plusLarge);
+    QFETCH(bool, plusHaute);
     QFETCH(bool, defileEnHauteur);
     QFETCH(bool, defileEnLargeur);
 
     const std::unique_ptr<QDialog> fenetre = creer(sorte);
-    const QSize taille = fenetre->size();
+    const QSize dessin = fenetre->size();
+    const QRect boutonDessine = bouton(*fenetre)->geometry();
     ::afficher(*fenetre, u"t"_s, 1, 1, texte);
     fenetre->show();
     QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
 
     auto* zone = fenetre->findChild<QScrollArea*>();
     QLabel* label = libelle(*fenetre);
+    QPushButton* fermer = bouton(*fenetre);
     QVERIFY(zone);
-    QCOMPARE(fenetre->size(), taille);
-    QVERIFY(zone->geometry().bottom() < bouton(*fenetre)->geometry().top());
+    const QSize taille = fenetre->size();
+    QCOMPARE(taille.width() > dessin.width(), plusLarge);
+    QCOMPARE(taille.height() > dessin.height(), plusHaute);
+    const QSize ecran = fenetre->screen()->availableGeometry().size();
+    QVERIFY(taille.width() <= ecran.width() && taille.height() <= ecran.height());
+    QCOMPARE(zone->geometry(), QRect(0, 0, taille.width(),
+                                     taille.height() - dessin.height() + boutonDessine.top() - 2));
+    QCOMPARE(fermer->size(), boutonDessine.size());
+    QCOMPARE(taille.height() - fermer->y(), dessin.height() - boutonDessine.y());
+    QCOMPARE(fermer->x() - (taille.width() - fermer->width()) / 2,
+             boutonDessine.x() - (dessin.width() - boutonDessine.width()) / 2);
+    QVERIFY(zone->geometry().bottom() < fermer->geometry().top());
     QCOMPARE(zone->verticalScrollBar()->maximum() > 0, defileEnHauteur);
     QCOMPARE(zone->horizontalScrollBar()->maximum() > 0, defileEnLargeur);
+    QCOMPARE(zone->verticalScrollBar()->isVisible(), defileEnHauteur);
+    QCOMPARE(zone->horizontalScrollBar()->isVisible(), defileEnLargeur);
     QVERIFY(label->height() >= label->sizeHint().height());
     QVERIFY(label->width() >= label->sizeHint().width());
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -57,6 +58,10 @@ private Q_SLOTS:
     void doubleClic();
     void doubleClicSansLigne_data();
     void doubleClicSansLigne();
+    void doubleClicSurIndicateur_data();
+    void doubleClicSurIndicateur();
+    void nomsLongs_data();
+    void nomsLongs();
 
 private:
     std::unique_ptr<TFMain> ouvrir(const QDate& jour, bool avecBase = true);
@@ -73,7 +78,7 @@ void TestPageAnniversaires::initTestCase()
     QCOMPARE(QDate::currentDate().year(), 2009);
     QVERIFY(m_bases.isValid());
     m_base = m_bases.filePath(u"famille.fdb"_s);
-    CREER_BASE(m_base, {u"famille.sql"_s, u"mars.sql"_s});
+    CREER_BASE(m_base, {u"famille.sql"_s, u"mars.sql"_s, u"noms_longs.sql"_s});
 }
 
 void TestPageAnniversaires::init()
@@ -244,7 +249,7 @@ void TestPageAnniversaires::grilles_data()
     QTest::newRow("mariages") << u"dbGridMariages"_s
                               << QStringList{u"J"_s, u"Mari"_s, u"Femme"_s, u"Mariage"_s}
                               << QList<int>{20, 144, 144, 50}
-                              << QList<bool>{false, false, false, true}
+                              << QList<bool>{true, false, false, true}
                               << QList<bool>{true, false, false, true}
                               << QStringList{u"15"_s, u"SOLEIL Marc"_s, u"PRINTEMPS Rose"_s,
                                              u"1984"_s};
@@ -400,6 +405,104 @@ void TestPageAnniversaires::doubleClicSansLigne()
     QCOMPARE(m_banc->vu.erreurs, erreurs);
     QCOMPARE(m_banc->vu.fenetres.size(), 0);
     QVERIFY(fenetre->findChildren<QDialog*>().isEmpty());
+}
+
+void TestPageAnniversaires::doubleClicSurIndicateur_data()
+{
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<int>("ligne");
+
+    QTest::newRow("naissances") << QDate(2009, 2, 9) << u"dbGridNaissances"_s << 3;
+    QTest::newRow("décès") << QDate(2009, 2, 9) << u"dbGridDeces"_s << 0;
+    QTest::newRow("mariages") << QDate(2009, 6, 21) << u"dbGridMariages"_s << 0;
+}
+
+// A double-click on a row's indicator cell makes the row current and opens
+// its detail, the same window as a double-click on the row's cells.
+void TestPageAnniversaires::doubleClicSurIndicateur()
+{
+    QFETCH(QDate, jour);
+    QFETCH(QString, grille);
+    QFETCH(int, ligne);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(jour);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    QVERIFY(ligneCourante(*vue) != ligne);
+    QHeaderView* indicateurs = vue->verticalHeader();
+    const QPoint point(indicateurs->width() / 2, indicateurs->sectionViewportPosition(ligne) +
+                                                     indicateurs->sectionSize(ligne) / 2);
+
+    QTest::mouseDClick(indicateurs->viewport(), Qt::LeftButton, {}, point);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(ligneCourante(*vue), ligne);
+    QCOMPARE(m_banc->vu.fenetres.size(), 1);
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+                       vue->visualRect(vue->model()->index(ligne, 1)).center());
+    QCOMPARE(m_banc->vu.fenetres.size(), 2);
+    QCOMPARE(m_banc->vu.fenetres.at(0).titre, m_banc->vu.fenetres.at(1).titre);
+    QCOMPARE(m_banc->vu.fenetres.at(0).texte, m_banc->vu.fenetres.at(1).texte);
+    QVERIFY(!m_banc->vu.fenetres.at(0).texte.isEmpty());
+}
+
+void TestPageAnniversaires::nomsLongs_data()
+{
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("mari") << u"dbGridMariages"_s << 1 << u"BOURBON-PARME Louis-Ferdinand"_s;
+    QTest::newRow("nom du défunt") << u"dbGridDeces"_s << 1 << u"DE LA ROCHEFOUCAULD-LIANCOURT"_s;
+}
+
+// A value wider than its column shows on the row's one line, from its
+// beginning, and is cut at the cell's edge: its letters reach the edge,
+// where a wrapped value would stop at the end of its first word. The cell's
+// tooltip holds it whole; a cell whose value fits shows the grid's hint.
+void TestPageAnniversaires::nomsLongs()
+{
+    QFETCH(QString, grille);
+    QFETCH(int, colonne);
+    QFETCH(QString, texte);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 4, 14));
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    const QModelIndex cellule = vue->model()->index(0, colonne);
+    QCOMPARE(cellule.data().toString(), texte);
+    const QRect rectangle = vue->visualRect(cellule);
+    QVERIFY(vue->fontMetrics().horizontalAdvance(texte) > rectangle.width());
+
+    // The cell as drawn: its background at its left edge, the ink of the
+    // letters along its right edge, on the row's middle lines.
+    const QImage image = vue->viewport()->grab(rectangle).toImage();
+    const qreal echelle = image.devicePixelRatio();
+    const QColor fond = image.pixelColor(QPoint(1, rectangle.height() / 2) * echelle);
+    int encre = 0;
+    for (int x = rectangle.width() - 8; x < rectangle.width() - 1; ++x) {
+        for (int y = rectangle.height() / 2 - 3; y <= rectangle.height() / 2 + 3; ++y) {
+            const QColor pixel = image.pixelColor(QPoint(x, y) * echelle);
+            if (std::abs(pixel.lightness() - fond.lightness()) > 60)
+                ++encre;
+        }
+    }
+    QVERIFY2(encre > 0, "rien d'écrit au bord droit de la cellule");
+
+    const auto bulle = [&](const QModelIndex& index) {
+        QToolTip::hideText();
+        const QPoint point = vue->visualRect(index).center();
+        QHelpEvent evenement(QEvent::ToolTip, point, vue->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(vue->viewport(), &evenement);
+        return QToolTip::text();
+    };
+    QCOMPARE(bulle(cellule), texte);
+    QCOMPARE(bulle(vue->model()->index(0, 0)), u"Double-cliquer pour obtenir des informations"_s);
 }
 
 QTEST_MAIN(TestPageAnniversaires)

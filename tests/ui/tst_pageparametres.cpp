@@ -1,13 +1,19 @@
+#include "core/LancementOuvertureSession.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/VariableTemporaire.h"
 #include "tests/ui/BancFenetre.h"
 #include "ui/ChampFichier.h"
 #include "ui/GrilleAnniversaires.h"
 #include "ui/GroupeRadio.h"
 #include "ui/SpinEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -29,6 +35,16 @@ QByteArray contenu(const QString& chemin)
 {
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+}
+
+// An executable shell script that writes its own path and its arguments,
+// one a line, to the file named by $MARQUE.
+bool ecrireProgramme(const QString& chemin)
+{
+    QFile programme(chemin);
+    const QByteArray texte = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$MARQUE\"\n";
+    return programme.open(QIODevice::WriteOnly) && programme.write(texte) == texte.size() &&
+           programme.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Replaces the text of a line edit as a user does: select all, type.
@@ -65,6 +81,15 @@ private Q_SLOTS:
     void annulerApresConnecter();
     void parcourir_data();
     void parcourir();
+    void connecterEffaceLeTexteSaisi_data();
+    void connecterEffaceLeTexteSaisi();
+    void ouvertureSessionAuDemarrage_data();
+    void ouvertureSessionAuDemarrage();
+    void enregistrerOuvertureSession();
+    void annulerRemontreLOuvertureSession();
+    void ouvertureSessionImpossible_data();
+    void ouvertureSessionImpossible();
+    void ouvertureSessionDuProgramme();
 
 private:
     // The window on the family database, moved to March so that a refresh
@@ -389,6 +414,209 @@ void TestPageParametres::parcourir()
     QCOMPARE(m_banc->vu.dialoguesFichier, QStringList{u"/ancien/chemin.gdb"_s});
     QCOMPARE(c.FileNameBase->text(), attendu);
     QCOMPARE(m_banc->vu.erreurs, QStringList());
+}
+
+void TestPageParametres::connecterEffaceLeTexteSaisi_data()
+{
+    QTest::addColumn<bool>("avecElements");
+
+    // A failed start leaves the selector without items.
+    QTest::newRow("sans éléments") << false;
+    QTest::newRow("avec l'élément du dossier enregistré") << true;
+}
+
+// "Connecter" on a database without dossiers clears the selector's items
+// and its text, also a text typed over none of them; "Enregistrer" then
+// stores no dossier key, and the next start falls back to dossier 1.
+void TestPageParametres::connecterEffaceLeTexteSaisi()
+{
+    QFETCH(bool, avecElements);
+
+    const QString vide = m_dossier->filePath(u"vide.fdb"_s);
+    CREER_BASE(vide, {});
+    if (avecElements)
+        m_banc->enregistrer(parametres(m_famille));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    QCOMPARE(c.ComboBoxDossier->count(), avecElements ? 1 : 0);
+    auto* champ = c.FileNameBase->findChild<QLineEdit*>();
+    QVERIFY(champ);
+    saisir(*champ, vide);
+    QLineEdit* dossier = c.ComboBoxDossier->lineEdit();
+    QVERIFY(dossier);
+    saisir(*dossier, u"5 , Saisi"_s);
+    QCOMPARE(c.ComboBoxDossier->currentText(), u"5 , Saisi"_s);
+
+    c.BoutonBase->click();
+
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(c.ComboBoxDossier->count(), 0);
+    QCOMPARE(c.ComboBoxDossier->currentText(), QString());
+
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->valeurStockee("NumDossier"), "");
+    QCOMPARE(m_banc->valeurStockee("NomDossier"), "");
+    QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"1 , "_s});
+}
+
+void TestPageParametres::ouvertureSessionAuDemarrage_data()
+{
+    QTest::addColumn<bool>("entree");
+    QTest::addColumn<bool>("avecBase");
+
+    QTest::newRow("entrée, base ouverte") << true << true;
+    QTest::newRow("entrée, sans base") << true << false;
+    QTest::newRow("pas d'entrée, base ouverte") << false << true;
+    QTest::newRow("pas d'entrée, sans base") << false << false;
+}
+
+// The checkbox shows whether the log-on entry exists, whatever the start-up
+// made of the database.
+void TestPageParametres::ouvertureSessionAuDemarrage()
+{
+    QFETCH(bool, entree);
+    QFETCH(bool, avecBase);
+
+    if (entree)
+        LancementOuvertureSession(m_banc->entreeOuvertureSession(), m_banc->programmeLance).creer();
+    if (avecBase)
+        m_banc->enregistrer(parametres(m_famille));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+
+    QCOMPARE(fenetre->IBConnection1().estConnectee(), avecBase);
+    QCOMPARE(c.CheckBoxOuvertureSession->isChecked(), entree);
+    QCOMPARE(c.CheckBoxOuvertureSession->text(), u"Lancer Calendrino à l'ouverture de session"_s);
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+}
+
+// Ticked, "Enregistrer" writes the entry, whose Exec line a desktop's
+// launcher runs: this program with a wait of 60 seconds. A new window reads
+// it back; unticked, "Enregistrer" removes it. The six settings are stored
+// as they would be without it.
+void TestPageParametres::enregistrerOuvertureSession()
+{
+    const QString programme = m_dossier->filePath(u"calendrino"_s);
+    QVERIFY(ecrireProgramme(programme));
+    m_banc->programmeLance = programme;
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    QVERIFY(!c.CheckBoxOuvertureSession->isChecked());
+    c.BoutonEnregistrer->click();
+    const QByteArray sansEntree = contenu(m_banc->fichierRegistre());
+    QVERIFY(!QFileInfo::exists(m_banc->entreeOuvertureSession()));
+
+    c.CheckBoxOuvertureSession->click();
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(contenu(m_banc->fichierRegistre()), sansEntree);
+    QVERIFY(QFileInfo(m_banc->entreeOuvertureSession()).isFile());
+    QVERIFY(c.CheckBoxOuvertureSession->isChecked());
+    const QString texte = QString::fromUtf8(contenu(m_banc->entreeOuvertureSession()));
+    QVERIFY2(texte.contains(u"\nExec="_s + programme + u" 60\n"_s), qPrintable(texte));
+
+    const QString marque = m_dossier->filePath(u"lance.txt"_s);
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"MARQUE"_s, marque);
+    QProcess gio;
+    gio.setProcessEnvironment(environnement);
+    gio.setProcessChannelMode(QProcess::MergedChannels);
+    gio.start(QStringLiteral(CALENDRINO_GIO), {u"launch"_s, m_banc->entreeOuvertureSession()});
+    QVERIFY(gio.waitForFinished());
+    QVERIFY2(gio.exitCode() == 0, gio.readAll().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(contenu(marque).endsWith("\n60\n"), 30000);
+    QCOMPARE(QString::fromUtf8(contenu(marque)), programme + u"\n60\n"_s);
+
+    {
+        const std::unique_ptr<TFMain> relue = m_banc->ouvrir();
+        CONTROLES(r, *relue);
+        QVERIFY(r.CheckBoxOuvertureSession->isChecked());
+    }
+
+    c.CheckBoxOuvertureSession->click();
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QVERIFY(!QFileInfo::exists(m_banc->entreeOuvertureSession()));
+    QVERIFY(!c.CheckBoxOuvertureSession->isChecked());
+    QCOMPARE(contenu(m_banc->fichierRegistre()), sansEntree);
+}
+
+// "Annuler" shows again whether the entry exists, whatever was ticked.
+void TestPageParametres::annulerRemontreLOuvertureSession()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    const LancementOuvertureSession lancement(m_banc->entreeOuvertureSession(),
+                                              m_banc->programmeLance);
+
+    c.CheckBoxOuvertureSession->setChecked(true);
+    c.BoutonAnnuler->click();
+    QVERIFY(!c.CheckBoxOuvertureSession->isChecked());
+    QVERIFY(!lancement.existe());
+
+    lancement.creer();
+    c.CheckBoxOuvertureSession->setChecked(false);
+    c.BoutonAnnuler->click();
+    QVERIFY(c.CheckBoxOuvertureSession->isChecked());
+    QVERIFY(lancement.existe());
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+}
+
+void TestPageParametres::ouvertureSessionImpossible_data()
+{
+    QTest::addColumn<bool>("cocher");
+    QTest::addColumn<QString>("debut");
+
+    QTest::newRow("écriture") << true << u"Impossible d'écrire "_s;
+    QTest::newRow("suppression") << false << u"Impossible de supprimer "_s;
+}
+
+// An entry that cannot be written or removed (a folder stands at its name)
+// is reported as any failure; the settings are stored all the same, and the
+// page stays as the user left it, so that "Enregistrer" can be tried again.
+void TestPageParametres::ouvertureSessionImpossible()
+{
+    QFETCH(bool, cocher);
+    QFETCH(QString, debut);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
+    CONTROLES(c, *fenetre);
+    const QString occupe = m_banc->entreeOuvertureSession() + u"/occupe"_s;
+    QVERIFY(QDir().mkpath(occupe));
+    c.CheckBoxOuvertureSession->setChecked(cocher);
+    c.DecesDepuis->setValue(10);
+
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs.size(), 1);
+    QVERIFY2(m_banc->vu.erreurs.at(0).startsWith(debut + m_banc->entreeOuvertureSession()),
+             qPrintable(m_banc->vu.erreurs.at(0)));
+    QCOMPARE(m_banc->valeurStockee("DecesDepuis"), "10");
+    QCOMPARE(c.CheckBoxOuvertureSession->isChecked(), cocher);
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 2);
+
+    QVERIFY(QDir(m_banc->entreeOuvertureSession()).removeRecursively());
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs.size(), 1);
+    QCOMPARE(QFileInfo(m_banc->entreeOuvertureSession()).isFile(), cocher);
+    QCOMPARE(c.CheckBoxOuvertureSession->isChecked(), cocher);
+    QCOMPARE(c.ComboBoxMois->currentIndex(), 1);
+}
+
+// The program's own entry is the current user's autostart entry, and starts
+// this very program.
+void TestPageParametres::ouvertureSessionDuProgramme()
+{
+    const VariableTemporaire configuration("XDG_CONFIG_HOME", m_dossier->filePath(u"config"_s));
+    const LancementOuvertureSession lancement = ServicesFenetre::systeme().ouvertureSession();
+    QCOMPARE(lancement.fichier(), m_dossier->filePath(u"config/autostart/calendrino.desktop"_s));
+    QCOMPARE(lancement.commande(), QCoreApplication::applicationFilePath() + u" 60"_s);
 }
 
 QTEST_MAIN(TestPageParametres)
