@@ -6,9 +6,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cerrno>
-#include <fcntl.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
@@ -45,16 +42,6 @@ bool ecrireDirectement(const QString& chemin)
     return fichier.exists() && !fichier.isDir() && (!fichier.isFile() || estUnDescripteur(chemin));
 }
 
-int ouvrirPourAjouter(const QString& chemin)
-{
-    const QByteArray nom = QFile::encodeName(chemin);
-    int fd = -1;
-    do {
-        fd = ::open(nom.constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 [[noreturn]] void sortieIncorrecte(const QString& fichier, const QString& raison)
 {
     throw EchecCommande(Statut::Option,
@@ -71,9 +58,8 @@ Sortie::Sortie(const std::optional<QString>& fichier,
         return;
     m_nom = *fichier;
     if (ecrireDirectement(m_nom)) {
-        m_direct = Descripteur(ouvrirPourAjouter(m_nom));
-        if (!m_direct.valide())
-            sortieIncorrecte(m_nom, qt_error_string(errno));
+        if (!m_direct.ouvrir(m_nom))
+            sortieIncorrecte(m_nom, m_direct.raison());
         return;
     }
     m_remplacement = std::make_unique<QSaveFile>(m_nom);
@@ -98,8 +84,8 @@ void Sortie::terminer()
     vider();
     if (m_remplacement && !m_remplacement->commit())
         echec(m_remplacement->errorString());
-    if (m_direct.valide() && !m_direct.fermer())
-        echec(qt_error_string(errno));
+    if (m_direct.estOuverte() && !m_direct.fermer())
+        echec(m_direct.raison());
 }
 
 void Sortie::vider()
@@ -109,18 +95,9 @@ void Sortie::vider()
     if (m_remplacement) {
         if (m_remplacement->write(m_tampon) != m_tampon.size())
             echec(m_remplacement->errorString());
-    } else if (m_direct.valide()) {
-        const char* octets = m_tampon.constData();
-        qsizetype reste = m_tampon.size();
-        while (reste > 0) {
-            const ssize_t ecrits = ::write(m_direct.fd(), octets, std::size_t(reste));
-            if (ecrits < 0 && errno == EINTR)
-                continue;
-            if (ecrits < 0)
-                echec(qt_error_string(errno));
-            octets += ecrits;
-            reste -= ecrits;
-        }
+    } else if (m_direct.estOuverte()) {
+        if (!m_direct.ecrire(m_tampon))
+            echec(m_direct.raison());
     } else if (!m_standard(m_tampon)) {
         throw EchecCommande(Statut::Ecriture, u"Impossible d'écrire sur la sortie standard."_s);
     }

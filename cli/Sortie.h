@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Descripteur.h"
+#include "plateforme/EcritureDirecte.h"
 
 #include <QByteArray>
 #include <QSaveFile>
@@ -42,7 +42,7 @@ private:
 
     QString m_nom;
     std::unique_ptr<QSaveFile> m_remplacement;
-    Descripteur m_direct;
+    EcritureDirecte m_direct;
     std::function<bool(const QByteArray&)> m_standard;
     QByteArray m_tampon;
 };
