@@ -3,6 +3,7 @@
 #include "cli/NomAffiche.h"
 #include "cli/Sortie.h"
 #include "core/Aujourdhui.h"
+#include "core/ColonnesAnniversaires.h"
 #include "core/NomsDesMois.h"
 
 #include <QLocale>
@@ -15,12 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace calendrino {
 
 namespace {
-
-struct Colonne
-{
-    QString titre;
-    bool nombre;
-};
 
 QString cellule(const std::optional<QString>& texte)
 {
@@ -45,7 +40,7 @@ QString surUneLigne(QString texte)
 
 // The rows under their column titles, each column as wide as its widest
 // cell, two blanks between columns, no blank at the end of a line.
-QString tableau(const QList<Colonne>& colonnes, const QList<QStringList>& lignes)
+QString tableau(const QList<ColonneAnniversaire>& colonnes, const QList<QStringList>& lignes)
 {
     QList<QStringList> propres;
     for (const QStringList& ligne : lignes) {
@@ -55,7 +50,7 @@ QString tableau(const QList<Colonne>& colonnes, const QList<QStringList>& lignes
         propres << cellules;
     }
     QList<qsizetype> largeurs;
-    for (const Colonne& colonne : colonnes)
+    for (const ColonneAnniversaire& colonne : colonnes)
         largeurs << colonne.titre.size();
     for (const QStringList& ligne : propres) {
         for (qsizetype i = 0; i < ligne.size(); ++i)
@@ -73,7 +68,7 @@ QString tableau(const QList<Colonne>& colonnes, const QList<QStringList>& lignes
         return ligne + u'\n';
     };
     QStringList titres;
-    for (const Colonne& colonne : colonnes)
+    for (const ColonneAnniversaire& colonne : colonnes)
         titres << colonne.titre;
     QString texte = ecrire(titres);
     for (const QStringList& ligne : propres)
@@ -81,7 +76,7 @@ QString tableau(const QList<Colonne>& colonnes, const QList<QStringList>& lignes
     return texte;
 }
 
-QString section(const QString& titre, const QList<Colonne>& colonnes,
+QString section(const QString& titre, const QList<ColonneAnniversaire>& colonnes,
                 const QList<QStringList>& lignes)
 {
     QString texte = u"\n"_s + titre + u'\n';
@@ -105,26 +100,11 @@ QString sectionDuMois(Genre genre, int mois, const QList<QStringList>& lignes)
     const QString enMois = u" en "_s + nomDuMois(mois).toLower();
     switch (genre) {
     case Genre::Naissance:
-        return section(u"Naissances"_s + enMois,
-                       {{u"J"_s, true},
-                        {u"Nom"_s, false},
-                        {u"Prénom"_s, false},
-                        {u"Naissance"_s, true},
-                        {u"Age"_s, true}},
-                       lignes);
+        return section(u"Naissances"_s + enMois, colonnesNaissances(), lignes);
     case Genre::Mariage:
-        return section(
-            u"Mariages"_s + enMois,
-            {{u"J"_s, true}, {u"Mari"_s, false}, {u"Femme"_s, false}, {u"Mariage"_s, true}},
-            lignes);
+        return section(u"Mariages"_s + enMois, colonnesMariages(), lignes);
     case Genre::Deces:
-        return section(u"Décès"_s + enMois,
-                       {{u"J"_s, true},
-                        {u"Nom"_s, false},
-                        {u"Prénom"_s, false},
-                        {u"Décès"_s, true},
-                        {u"Agé(e)"_s, true}},
-                       lignes);
+        return section(u"Décès"_s + enMois, colonnesDeces(), lignes);
     }
     return {};
 }
@@ -157,12 +137,13 @@ QString prochains(const Releve& releve, const QList<QStringList>& lignes)
     const QDate fin = aujourdhui.addDays(releve.jours - 1);
     const QString titre = u"Anniversaires du %1 au %2"_s.arg(locale.toString(aujourdhui, format),
                                                              locale.toString(fin, format));
+    // A table of its own, of no list's columns.
     return section(titre,
-                   {{u"Date"_s, false},
-                    {u"Liste"_s, false},
-                    {u"Nom"_s, false},
-                    {u"Année"_s, true},
-                    {u"Ans"_s, true}},
+                   {{u"Date"_s, {}, false},
+                    {u"Liste"_s, {}, false},
+                    {u"Nom"_s, {}, false},
+                    {u"Année"_s, {}, true},
+                    {u"Ans"_s, {}, true}},
                    lignes);
 }
 
