@@ -44,6 +44,12 @@ QStringList lignes(const ListeAnniversaires& liste, const QStringList& colonnes)
 
 enum class Action { ChangerDeMois, DoubleCliquerUnMariage, Connecter };
 
+QByteArray contenu(const QString& fichier)
+{
+    QFile lu(fichier);
+    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
@@ -182,22 +188,25 @@ void TestFenetreServeur::demarrage_data()
     QTest::addColumn<int>("attentes");
     QTest::addColumn<int>("tentative");
     QTest::addColumn<bool>("connectee");
+    QTest::addColumn<bool>("hote"); // the host program's keys name a file the server lacks
 
     const QString programme = u"calendrino"_s;
     // 20 s: at most four attempts. Down at 0 and 5 s, up at 10 s: three
     // attempts, two waits, and the counter jumps to N + 1 = 5.
     QTest::newRow("démarrage tardif, 20 s")
-        << QStringList{programme, u"20"_s} << 7 << 2 << 5 << true;
+        << QStringList{programme, u"20"_s} << 7 << 2 << 5 << true << true;
     QTest::newRow("serveur déjà prêt, 20 s")
-        << QStringList{programme, u"20"_s} << 0 << 0 << 5 << true;
+        << QStringList{programme, u"20"_s} << 0 << 0 << 5 << true << true;
     // 60 s: twelve attempts at most; up at 25 s, the sixth.
     QTest::newRow("démarrage tardif, 60 s")
-        << QStringList{programme, u"60"_s} << 23 << 5 << 13 << true;
+        << QStringList{programme, u"60"_s} << 23 << 5 << 13 << true << true;
     // 12 s: two attempts, each followed by a wait, then the host fallback.
     QTest::newRow("jamais démarré, 12 s")
-        << QStringList{programme, u"12"_s} << -1 << 2 << 3 << false;
+        << QStringList{programme, u"12"_s} << -1 << 2 << 3 << false << true;
     QTest::newRow("jamais démarré, sans argument")
-        << QStringList{programme} << -1 << 0 << 2 << false;
+        << QStringList{programme} << -1 << 0 << 2 << false << true;
+    QTest::newRow("jamais démarré, 12 s, sans clés de l'hôte")
+        << QStringList{programme, u"12"_s} << -1 << 2 << 3 << false << false;
 }
 
 // The wait-and-retry loop of the start-up against a server that is not up:
@@ -211,7 +220,13 @@ void TestFenetreServeur::demarrage()
     QFETCH(int, attentes);
     QFETCH(int, tentative);
     QFETCH(bool, connectee);
+    QFETCH(bool, hote);
 
+    if (!hote) {
+        QVERIFY(QFile::remove(m_registre));
+        ecrireReglages(m_registre, m_nomBase, {});
+    }
+    const QByteArray avant = contenu(m_registre);
     if (serveurPretApres == 0)
         VERIFIER_SERVEUR(m_serveur.demarrer());
     else
@@ -240,8 +255,13 @@ void TestFenetreServeur::demarrage()
         QCOMPARE(m_fenetre->SQLQueryNaissances().rowCount(), 0);
         QCOMPARE(m_fenetre->SQLQueryMariages().rowCount(), 0);
         QCOMPARE(m_fenetre->SQLQueryDeces().rowCount(), 0);
-        // The fallback took the host program's path and stored it.
-        QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
+        if (hote) {
+            // The fallback took the host program's path and stored it.
+            QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
+        } else {
+            // Nothing to take: the settings stay for the next start.
+            QCOMPARE(contenu(m_registre), avant);
+        }
     }
 }
 
@@ -249,11 +269,14 @@ void TestFenetreServeur::connexionRefusee_data()
 {
     QTest::addColumn<std::optional<QString>>("utilisateur");
     QTest::addColumn<std::optional<QString>>("motDePasse");
+    QTest::addColumn<bool>("hote");
 
     QTest::newRow("mauvais mot de passe")
-        << std::optional<QString>() << std::optional(u"Sésame-7fQ2"_s);
+        << std::optional<QString>() << std::optional(u"Sésame-7fQ2"_s) << true;
     QTest::newRow("utilisateur inconnu")
-        << std::optional(u"GERMAINE"_s) << std::optional<QString>();
+        << std::optional(u"GERMAINE"_s) << std::optional<QString>() << true;
+    QTest::newRow("mauvais mot de passe, sans clés de l'hôte")
+        << std::optional<QString>() << std::optional(u"Sésame-7fQ2"_s) << false;
 }
 
 // A login that the server refuses is a connection failure like any other:
@@ -263,7 +286,13 @@ void TestFenetreServeur::connexionRefusee()
 {
     QFETCH(std::optional<QString>, utilisateur);
     QFETCH(std::optional<QString>, motDePasse);
+    QFETCH(bool, hote);
 
+    if (!hote) {
+        QVERIFY(QFile::remove(m_registre));
+        ecrireReglages(m_registre, m_nomBase, {});
+    }
+    const QByteArray avant = contenu(m_registre);
     {
         const VariableTemporaire variableUtilisateur("ISC_USER", utilisateur);
         const VariableTemporaire variableMotDePasse("ISC_PASSWORD", motDePasse);
@@ -273,6 +302,9 @@ void TestFenetreServeur::connexionRefusee()
         QCOMPARE(pageVisible(), u"TabSheetParametres"_s);
         QCOMPARE(controle<ChampFichier>("FileNameBase")->text(), kInvite);
         QCOMPARE(m_messages, QStringList());
+        // Without host keys nothing is stored: the next start tries again.
+        if (!hote)
+            QCOMPARE(contenu(m_registre), avant);
 
         controle<ChampFichier>("FileNameBase")->setText(m_nomBase);
         controle<QPushButton>("BoutonBase")->click();
