@@ -75,18 +75,17 @@ for nom in "DUPONT  *Marie  *1979" "BÉBÉ  *Noé  *2008" "MARTIN Paul  *L'ÉCUY
 done
 echo "Installed calendrino-cli: $(grep -c . "$travail/juillet.txt") lines for July, as expected."
 
-# The installed window, offscreen: still running after five seconds, and no
-# complaint of a missing driver, plugin or library. Once the embedded engine
-# has a database open, its own signal handler takes SIGTERM without ending
-# the process: SIGKILL follows (status 137 instead of 124).
+# The installed window, offscreen: still running after five seconds, then
+# ended by timeout's SIGTERM (status 124; 137 would mean it had to be
+# killed), and no complaint of a missing driver, plugin or library.
 statut=0
 QT_QPA_PLATFORM=offscreen timeout --kill-after=5 5 calendrino 2> "$travail/fenetre.txt" || statut=$?
-[ "$statut" -eq 124 ] || [ "$statut" -eq 137 ] ||
+[ "$statut" -eq 124 ] ||
     echec "the window ended with status $statut: $(cat "$travail/fenetre.txt")"
 if grep -Ei 'not loaded|not available|cannot load|could not|error' "$travail/fenetre.txt"; then
     echec "the window complained (above)"
 fi
-echo "Installed window: ran five seconds offscreen."
+echo "Installed window: ran five seconds offscreen, ended by SIGTERM."
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq calendrino >/dev/null
 installe=0
