@@ -71,9 +71,10 @@ inline char* toString(const Parametres& p)
 
 inline char* toString(const RepliHote& r)
 {
-    return QTest::toString(
-        QString::fromUtf8("{chemin=%1, cleDossier=%2}")
-            .arg(QString::fromStdString(r.chemin), QString::fromStdString(r.cleDossier)));
+    return QTest::toString(QString::fromUtf8("{chemin=%1, cleDossier=%2%3}")
+                               .arg(QString::fromStdString(r.chemin),
+                                    QString::fromStdString(r.cleDossier),
+                                    QString::fromUtf8(r.lisible ? "" : ", illisible")));
 }
 
 } // namespace calendrino

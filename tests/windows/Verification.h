@@ -57,7 +57,8 @@ inline std::string texte(const calendrino::Parametres& p)
 }
 inline std::string texte(const calendrino::RepliHote& r)
 {
-    return "{chemin=" + texte(r.chemin) + ", cleDossier=" + texte(r.cleDossier) + "}";
+    return "{chemin=" + texte(r.chemin) + ", cleDossier=" + texte(r.cleDossier) +
+           (r.lisible ? "}" : ", illisible}");
 }
 template <typename T> std::string texte(const std::optional<T>& valeur)
 {

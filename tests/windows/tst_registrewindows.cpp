@@ -296,11 +296,14 @@ std::vector<LigneRepli> tableRepli()
          Valeurs{accentue},
          Valeurs{sz("LastNumDossier", "abc")},
          {cheminAccentue, "abc"}},
-        {"dossier de type nombre", Valeurs{accentue}, Valeurs{dw("LastNumDossier", 12)}, {"", "1"}},
+        {"dossier de type nombre",
+         Valeurs{accentue},
+         Valeurs{dw("LastNumDossier", 12)},
+         {"", "1", false}},
         {"chemin de type nombre",
          Valeurs{dw("PathFileNameBdd", 1)},
          Valeurs{sz("LastNumDossier", "12")},
-         {"", "1"}},
+         {"", "1", false}},
         {"autre casse",
          Valeurs{sz("pathfilenamebdd", "b")},
          Valeurs{sz("LASTNUMDOSSIER", "4")},
@@ -355,6 +358,10 @@ std::vector<LigneEcrireRepli> tableEcrireRepli()
             cle["NomDossier"] = brut::enChaine("Famille");
         return cle;
     };
+    const brut::Cle inchangee{
+        {"NomBase", brut::enChaine("ancienne.fdb")}, {"NumDossier", brut::enChaine("5")},
+        {"NomDossier", brut::enChaine("Famille")},   {"NaissanceTous", brut::enChaine("1")},
+        {"MariagesTous", brut::enChaine("1")},       {"DecesDepuis", brut::enChaine("10")}};
     const std::vector<ValeurPosee> chemin{sz("PathFileNameBdd", "C:\\Généalogie\\G.FDB")};
     return {
         {"clés de l'hôte lues",
@@ -362,12 +369,15 @@ std::vector<LigneEcrireRepli> tableEcrireRepli()
          chemin,
          {sz("LastNumDossier", "3")},
          apres("C:\\Généalogie\\G.FDB", "3", true)},
-        {"clés de l'hôte absentes", reglages, {}, {}, apres("", "", true)},
+        // What the host does not hold leaves the user's own values.
+        {"clés de l'hôte absentes", reglages, {}, {}, inchangee},
+        {"chemin de l'hôte seul", reglages, chemin, {}, apres("C:\\Généalogie\\G.FDB", "5", true)},
+        // Unreadable, the host's keys give defaults, which are not stored.
         {"dossier de l'hôte de type nombre",
          reglages,
          chemin,
          {dw("LastNumDossier", 3)},
-         apres("", "1", true)},
+         inchangee},
         {"premier lancement",
          {},
          chemin,
@@ -376,8 +386,9 @@ std::vector<LigneEcrireRepli> tableEcrireRepli()
     };
 }
 
-// The fallback as the start-up sequence runs it: LireRepliHote, then
-// EcrireRepliHote with its result. NomDossier stays as it was.
+// The fallback as the start-up sequence runs it: LireRepliHote, then, when
+// the host's keys could be read, EcrireRepliHote with its result.
+// NomDossier stays as it was.
 void ecrireRepliHote(const LigneEcrireRepli& ligne)
 {
     poser(cleCalendrino, ligne.avant);
@@ -387,7 +398,8 @@ void ecrireRepliHote(const LigneEcrireRepli& ligne)
     RegistreWindows registre;
     const ParametresRegistre store(registre);
     const RepliHote repli = store.LireRepliHote();
-    store.EcrireRepliHote(repli.chemin, repli.cleDossier);
+    if (repli.lisible)
+        store.EcrireRepliHote(repli.chemin, repli.cleDossier);
 
     comparer(brut::lireCle(cleCalendrino), ligne.apres, "clé du programme");
 }
@@ -551,7 +563,7 @@ std::vector<LigneReg> tableReg()
          {"add HKCU\\Software\\Genovera\\Path /f /v PathFileNameBdd /d D:\\G.FDB",
           "add HKCU\\Software\\Genovera\\Last /f /t REG_DWORD /v LastNumDossier /d 12"},
          [] {
-             comparer(lireRepli(), RepliHote{"", "1"}, "clés de l'hôte");
+             comparer(lireRepli(), RepliHote{"", "1", false}, "clés de l'hôte");
          }},
     };
 }
