@@ -2,6 +2,7 @@
 
 #include "tests/support/Processus.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +29,16 @@ void Lanceur::cli(QProcess& processus, const QStringList& arguments) const
     processus.start(QStringLiteral(CALENDRINO_CLI), arguments);
 }
 
+void Lanceur::programme(QProcess& processus, bool fenetre, std::optional<int> attendre) const
+{
+    const QStringList delai = attendre ? QStringList{QString::number(*attendre)} : QStringList{};
+    if (fenetre)
+        this->fenetre(processus, delai);
+    else
+        cli(processus, (attendre ? QStringList{u"--attendre"_s} + delai : QStringList{}) +
+                           QStringList{u"--format"_s, u"json"_s});
+}
+
 QProcessEnvironment Lanceur::environnementPartage() const
 {
     QProcess variables;
@@ -44,6 +55,12 @@ QProcessEnvironment Lanceur::environnementPartage() const
                                  trouve.captured(2).replace(u"'\\''"_s, u"'"_s));
     }
     return environnement;
+}
+
+QByteArray contenu(const QString& fichier)
+{
+    QFile lu(fichier);
+    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
 }
 
 QByteArray reglagesSur(const QString& base)

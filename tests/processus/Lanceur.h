@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace calendrino {
 
 // Starts the programs of the project for these tests, with the settings
@@ -18,6 +20,9 @@ public:
     // The window (offscreen) or calendrino-cli, started; the caller waits.
     void fenetre(QProcess& processus, const QStringList& arguments = {}) const;
     void cli(QProcess& processus, const QStringList& arguments) const;
+    // The window, or calendrino-cli writing JSON, started; with `attendre`,
+    // retrying the connection for that many seconds.
+    void programme(QProcess& processus, bool fenetre, std::optional<int> attendre) const;
 
     // The environment in which calendrino-cli --variables-firebird says
     // another program shares the local databases; empty on failure.
@@ -32,5 +37,13 @@ private:
 // A settings file naming `base` (dossier 1, everybody's births and
 // marriages, every death), without the host program's keys.
 QByteArray reglagesSur(const QString& base);
+// What `fichier` holds; a mark of its own when it cannot be read.
+QByteArray contenu(const QString& fichier);
+
+// How long to let a program run into a phase (a wait of 30 s, a statement of
+// minutes) before stopping it; and how long a stop may take at most, far
+// more than it does (measured: well under a second), whatever the load.
+constexpr int kDansLaPhase = 1500;
+constexpr int kFinAuPlusTard = 15000;
 
 } // namespace calendrino

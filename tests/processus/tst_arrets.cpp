@@ -11,23 +11,6 @@
 using namespace calendrino;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Long enough for the program to be well into the phase; far shorter than
-// the phase itself (a wait of 30 s, a statement of minutes).
-constexpr int kDansLaPhase = 1500;
-// A stop ends a program promptly; far less than this (measured: well under
-// a second), whatever the machine's load.
-constexpr int kFinAuPlusTard = 15000;
-
-QByteArray lire(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
-}
-
-} // namespace
-
 // SIGTERM, SIGINT and SIGHUP end the window and calendrino-cli in every
 // phase, the lists closed and the database left: the window with the status
 // of a closing (0), calendrino-cli with 128 and the signal's number; the
@@ -93,17 +76,12 @@ void TestArrets::signalDansUnePhase()
         QVERIFY(reglages.open(QIODevice::WriteOnly));
         reglages.write(reglagesSur(base));
     }
-    const QByteArray avant = lire(registre);
+    const QByteArray avant = contenu(registre);
     const Lanceur lanceur(registre);
 
     QProcess programme;
-    const QStringList attendre = phase == u"attente" ? QStringList{u"30"_s} : QStringList{};
-    if (fenetre)
-        lanceur.fenetre(programme, attendre);
-    else
-        lanceur.cli(programme,
-                    (attendre.isEmpty() ? QStringList{} : QStringList{u"--attendre"_s} + attendre) +
-                        QStringList{u"--format"_s, u"json"_s});
+    lanceur.programme(programme, fenetre,
+                      phase == u"attente" ? std::optional<int>(30) : std::nullopt);
     QVERIFY2(programme.waitForStarted(), qPrintable(programme.errorString()));
     if (phase == u"repos") {
         const std::optional<QString> ouverte = attendreAttachements(base, 1, 60000);
@@ -120,7 +98,7 @@ void TestArrets::signalDansUnePhase()
     QCOMPARE(fin.statut, fenetre ? 0 : 128 + signal);
     if (!fenetre)
         QVERIFY2(!fin.sortie.contains(u"Erreur"_s), qPrintable(fin.sortie));
-    QCOMPARE(lire(registre), avant);
+    QCOMPARE(contenu(registre), avant);
     // Nobody is left attached to the database.
     if (phase != u"attente") {
         const std::optional<QString> liberee = attendreAttachements(base, 0, 1000);

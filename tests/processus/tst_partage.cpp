@@ -15,16 +15,6 @@
 using namespace calendrino;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QByteArray lire(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
-}
-
-} // namespace
-
 // One database file, several readers at once with the embedded engine: the
 // window keeps it open while two calendrino-cli runs and isql-fb read it.
 class TestPartage : public QObject
@@ -54,7 +44,7 @@ void TestPartage::initTestCase()
 
 void TestPartage::fenetreDeuxCliEtIsql()
 {
-    const QByteArray avant = lire(m_registre);
+    const QByteArray avant = contenu(m_registre);
     const Lanceur lanceur(m_registre);
 
     QProcess fenetre;
@@ -98,7 +88,7 @@ void TestPartage::fenetreDeuxCliEtIsql()
     QCOMPARE(fenetre.state(), QProcess::Running);
     const FinDeProgramme fin = arreterParSignal(fenetre, SIGTERM, 10000);
     QVERIFY2(fin.termine && !fin.tueParSignal && fin.statut == 0, qPrintable(fin.sortie));
-    QCOMPARE(lire(m_registre), avant);
+    QCOMPARE(contenu(m_registre), avant);
 }
 
 QTEST_GUILESS_MAIN(TestPartage)

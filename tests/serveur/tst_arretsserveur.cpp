@@ -12,19 +12,6 @@
 using namespace calendrino;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-constexpr int kDansLaPhase = 1500;
-constexpr int kFinAuPlusTard = 15000;
-
-QByteArray lire(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
-}
-
-} // namespace
-
 // SIGTERM ends the window and calendrino-cli promptly with a database on a
 // Firebird server too: while they wait for a server that is down, while a
 // statement runs on it, and (the window) once connected.
@@ -81,19 +68,14 @@ void TestArretsServeur::sigtermSurLeServeur()
         QVERIFY(reglages.open(QIODevice::WriteOnly));
         reglages.write(reglagesSur(base));
     }
-    const QByteArray avant = lire(registre);
+    const QByteArray avant = contenu(registre);
     const Lanceur lanceur(registre);
     if (phase == u"attente")
         VERIFIER_SERVEUR(m_serveur.arreter());
 
     QProcess programme;
-    const QStringList attendre = phase == u"attente" ? QStringList{u"30"_s} : QStringList{};
-    if (fenetre)
-        lanceur.fenetre(programme, attendre);
-    else
-        lanceur.cli(programme,
-                    (attendre.isEmpty() ? QStringList{} : QStringList{u"--attendre"_s} + attendre) +
-                        QStringList{u"--format"_s, u"json"_s});
+    lanceur.programme(programme, fenetre,
+                      phase == u"attente" ? std::optional<int>(30) : std::nullopt);
     QVERIFY2(programme.waitForStarted(), qPrintable(programme.errorString()));
     if (phase == u"repos") {
         const std::optional<QString> ouverte = attendreAttachements(base, 1, 60000);
@@ -109,7 +91,7 @@ void TestArretsServeur::sigtermSurLeServeur()
     QVERIFY2(fin.termine, qPrintable(fin.sortie));
     QVERIFY2(!fin.tueParSignal, qPrintable(fin.sortie));
     QCOMPARE(fin.statut, fenetre ? 0 : 128 + SIGTERM);
-    QCOMPARE(lire(registre), avant);
+    QCOMPARE(contenu(registre), avant);
     const std::optional<QString> liberee = attendreAttachements(base, 0, 5000);
     QVERIFY2(!liberee, qPrintable(liberee.value_or(QString())));
 }
