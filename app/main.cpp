@@ -5,10 +5,19 @@
 
 #include <QApplication>
 
+namespace {
+
+// Far longer than an orderly stop takes (well under a tenth of a second).
+constexpr int kArretForce = 1500;
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // Before any thread starts, so that none of them takes those signals.
     calendrino::intercepterArrets();
+    // As after a closing, even when a call that no stop interrupts holds it.
+    calendrino::arretForceApres(kArretForce, [](int) { return 0; });
 
     QApplication application(argc, argv);
     calendrino::preparerApplication(application);

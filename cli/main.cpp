@@ -5,10 +5,21 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// Far longer than an orderly stop takes (well under a tenth of a second).
+constexpr int kArretForce = 1500;
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     // Before any thread starts, so that none of them takes those signals.
     calendrino::intercepterArrets();
+    // As a shell reports a program that a signal ended, even when a call that
+    // no stop interrupts holds it (a named pipe without a reader).
+    calendrino::arretForceApres(kArretForce, [](int signal) { return 128 + signal; });
+
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));
     calendrino::TraductionParseur francais;

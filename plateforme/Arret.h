@@ -28,4 +28,11 @@ bool attendreSaufArret(int millisecondes);
 // at once when it already was. Each call adds one; they run in that order.
 void surArret(std::function<void(int signal)> rappel);
 
+// Should the program still be running `delai` milliseconds after the stop
+// was asked, held in a call that no stop interrupts (a named pipe without a
+// reader, a server that does not answer the connection), it ends at once
+// with the status `statut` gives for the signal, closing nothing: the
+// system releases its files and its connections.
+void arretForceApres(int delai, std::function<int(int signal)> statut);
+
 } // namespace calendrino

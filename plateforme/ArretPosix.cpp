@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace calendrino {
 
@@ -98,6 +99,16 @@ void surArret(std::function<void(int signal)> rappel)
     }
     if (signal != 0 && rappel)
         std::thread(rappel, signal).detach();
+}
+
+void arretForceApres(int delai, std::function<int(int signal)> statut)
+{
+    surArret([delai, statut = std::move(statut)](int signal) {
+        std::thread([delai, code = statut(signal)] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delai));
+            ::_exit(code);
+        }).detach();
+    });
 }
 
 } // namespace calendrino

@@ -8,6 +8,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 using namespace calendrino;
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,7 +44,9 @@ void TestArrets::initTestCase()
 void TestArrets::signalDansUnePhase_data()
 {
     QTest::addColumn<bool>("fenetre");
-    QTest::addColumn<QString>("phase"); // "repos", "attente" or "requete"
+    // "repos", "attente", "requete", or "tube": --sortie into a named pipe
+    // that nobody reads, where the opening waits and no stop interrupts it.
+    QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("signal");
 
     for (const auto& [nomSignal, signal] :
@@ -56,6 +60,8 @@ void TestArrets::signalDansUnePhase_data()
             << false << u"attente"_s << signal;
         QTest::addRow("calendrino-cli dans une requête, %s", nomSignal)
             << false << u"requete"_s << signal;
+        QTest::addRow("calendrino-cli devant un tube sans lecteur, %s", nomSignal)
+            << false << u"tube"_s << signal;
     }
 }
 
@@ -66,9 +72,9 @@ void TestArrets::signalDansUnePhase()
     QFETCH(int, signal);
 
     // Waiting: a database that is not there, no host keys, 30 s of retries.
-    const QString base = phase == u"repos"     ? m_famille
+    const QString base = phase == u"attente"   ? m_dossier.filePath(u"absente.fdb"_s)
                          : phase == u"requete" ? m_lente
-                                               : m_dossier.filePath(u"absente.fdb"_s);
+                                               : m_famille;
     const QString registre =
         m_dossier.filePath(u"registre-%1.reg"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
     {
@@ -80,8 +86,14 @@ void TestArrets::signalDansUnePhase()
     const Lanceur lanceur(registre);
 
     QProcess programme;
-    lanceur.programme(programme, fenetre,
-                      phase == u"attente" ? std::optional<int>(30) : std::nullopt);
+    const QString tube = m_dossier.filePath(u"tube-%1"_s.arg(signal));
+    if (phase == u"tube") {
+        QVERIFY(mkfifo(QFile::encodeName(tube).constData(), 0600) == 0);
+        lanceur.cli(programme, {u"--sortie"_s, tube});
+    } else {
+        lanceur.programme(programme, fenetre,
+                          phase == u"attente" ? std::optional<int>(30) : std::nullopt);
+    }
     QVERIFY2(programme.waitForStarted(), qPrintable(programme.errorString()));
     if (phase == u"repos") {
         const std::optional<QString> ouverte = attendreAttachements(base, 1, 60000);
@@ -100,7 +112,7 @@ void TestArrets::signalDansUnePhase()
         QVERIFY2(!fin.sortie.contains(u"Erreur"_s), qPrintable(fin.sortie));
     QCOMPARE(contenu(registre), avant);
     // Nobody is left attached to the database.
-    if (phase != u"attente") {
+    if (phase == u"repos" || phase == u"requete") {
         const std::optional<QString> liberee = attendreAttachements(base, 0, 1000);
         QVERIFY2(!liberee, qPrintable(liberee.value_or(QString())));
     }
