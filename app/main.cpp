@@ -34,5 +34,7 @@ int main(int argc, char* argv[])
             &application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     FMain.show();
-    return QApplication::exec();
+    const int statut = QApplication::exec();
+    calendrino::fermerArrets();
+    return statut;
 }

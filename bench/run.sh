@@ -24,7 +24,8 @@ if [ ! -x /usr/bin/time ]; then
 fi
 construire calendrino-genere calendrino-bench-fenetre calendrino-cli
 # isql-fb, the engine's own time, runs the engine in the mode Calendrino uses.
-eval "$("$build/cli/calendrino-cli" --variables-firebird)"
+variables=$("$build/cli/calendrino-cli" --variables-firebird)
+eval "$variables"
 
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(100000 1000000)

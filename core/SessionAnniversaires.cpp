@@ -138,10 +138,8 @@ bool SessionAnniversaires::connecter(const DemandeDemarrage& demande,
     resultat.cleDossier = texte(hote.cleDossier);
     if (suivi.repliLu)
         suivi.repliLu(resultat.nomBase, resultat.cleDossier);
-    // Unreadable host keys hold nothing to store: their defaults would
-    // replace the user's own values.
-    if (demande.repli == PolitiqueRepli::Enregistre && hote.lisible)
-        parametres.EcrireRepliHote(hote.chemin, hote.cleDossier);
+    if (demande.repli == PolitiqueRepli::Enregistre)
+        parametres.EcrireRepliHote(hote);
     echec = tenterConnexion(m_connexion, resultat.nomBase);
     if (!echec)
         return true;

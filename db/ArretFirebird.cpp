@@ -33,9 +33,11 @@ struct Suivies
     std::vector<isc_db_handle> attaches;
 };
 
+// Never destroyed: a stop may cancel from the signal thread while the
+// program ends.
 Suivies& suivies()
 {
-    static Suivies s;
+    static Suivies& s = *new Suivies;
     return s;
 }
 

@@ -28,6 +28,11 @@ bool attendreSaufArret(int millisecondes);
 // at once when it already was. Each call adds one; they run in that order.
 void surArret(std::function<void(int signal)> rappel);
 
+// Forgets every callback, after waiting for those under way: called before
+// what they reach goes (the application object, at the end of main). A stop
+// asked later is only recorded.
+void fermerArrets();
+
 // Should the program still be running `delai` milliseconds after the stop
 // was asked, held in a call that no stop interrupts (a named pipe without a
 // reader, a server that does not answer the connection), it ends at once

@@ -21,12 +21,27 @@ struct EtatArret
     std::condition_variable changement;
     std::atomic<int> signal{0};
     std::vector<std::function<void(int)>> rappels;
+    // Held while callbacks run, so that fermerArrets waits for them.
+    std::mutex execution;
+    bool ferme = false;
 };
 
+// Never destroyed: the signal thread may still use it while the program
+// ends.
 EtatArret& etat()
 {
-    static EtatArret e;
+    static EtatArret& e = *new EtatArret;
     return e;
+}
+
+void executer(const std::vector<std::function<void(int)>>& rappels, int signal)
+{
+    EtatArret& e = etat();
+    const std::lock_guard<std::mutex> garde(e.execution);
+    if (e.ferme)
+        return;
+    for (const std::function<void(int)>& rappel : rappels)
+        rappel(signal);
 }
 
 sigset_t signauxDArret()
@@ -75,8 +90,7 @@ void demanderArret(int signal)
         rappels = e.rappels;
     }
     e.changement.notify_all();
-    for (const std::function<void(int)>& rappel : rappels)
-        rappel(signal);
+    executer(rappels, signal);
 }
 
 bool attendreSaufArret(int millisecondes)
@@ -89,6 +103,8 @@ bool attendreSaufArret(int millisecondes)
 
 void surArret(std::function<void(int signal)> rappel)
 {
+    if (!rappel)
+        return;
     EtatArret& e = etat();
     int signal = 0;
     {
@@ -97,8 +113,17 @@ void surArret(std::function<void(int signal)> rappel)
         if (signal == 0)
             e.rappels.push_back(rappel);
     }
-    if (signal != 0 && rappel)
-        std::thread(rappel, signal).detach();
+    if (signal != 0)
+        std::thread(executer, std::vector<std::function<void(int)>>{rappel}, signal).detach();
+}
+
+void fermerArrets()
+{
+    EtatArret& e = etat();
+    const std::lock_guard<std::mutex> execution(e.execution);
+    const std::lock_guard<std::mutex> garde(e.verrou);
+    e.ferme = true;
+    e.rappels.clear();
 }
 
 void arretForceApres(int delai, std::function<int(int signal)> statut)

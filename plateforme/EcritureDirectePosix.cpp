@@ -1,22 +1,14 @@
 #include "plateforme/EcritureDirecte.h"
 
+#include "plateforme/RaisonPosix.h"
+
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace calendrino {
-
-namespace {
-
-QString raisonSysteme(int erreur)
-{
-    return QString::fromLocal8Bit(std::strerror(erreur));
-}
-
-} // namespace
 
 EcritureDirecte::~EcritureDirecte()
 {

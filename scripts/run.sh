@@ -33,7 +33,8 @@ fi
 
 # With the engine's mode and lock folder that Calendrino uses, so that the
 # count runs even beside a Calendrino already open on the demo.
-eval "$("$build/cli/calendrino-cli" --variables-firebird)"
+variables=$("$build/cli/calendrino-cli" --variables-firebird)
+eval "$variables"
 comptes=$(isql-fb -q -ch UTF8 -user SYSDBA "$demo" <<'SQL' | awk 'NF'
 SET HEADING OFF;
 SELECT (SELECT COUNT(*) FROM INDIVIDU), (SELECT COUNT(*) FROM EVENEMENTS_FAM WHERE EV_FAM_TYPE = 'MARR'),

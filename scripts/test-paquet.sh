@@ -12,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "test-paquet.sh installs and purges a package: run it as root." >&2
     exit 1
 fi
-if dpkg-query -W -f='${Status}' calendrino 2>/dev/null | grep -q 'installed'; then
+if dpkg-query -W -f='${Status}' calendrino 2>/dev/null | grep -qx 'install ok installed'; then
     echo "calendrino is installed on this machine: the test would purge it." >&2
     exit 1
 fi
@@ -39,7 +39,8 @@ echec() {
 DEBIAN_FRONTEND=noninteractive apt-get satisfy -y -qq --no-install-recommends \
     "$(dpkg-deb -f "$paquet" Depends)" >/dev/null
 lister() {
-    find /usr /etc /opt -xdev 2>/dev/null | sort
+    # A file that goes while find walks is no failure of the package.
+    { find /usr /etc /opt -xdev 2>/dev/null || true; } | sort
     ls /var/lib/dpkg/info | sort
 }
 lister > "$travail/avant"
@@ -58,6 +59,9 @@ base="$travail/juillet.fdb"
     cat "$racine/tests/fixtures/schema.sql" "$racine/tests/fixtures/cli/notification.sql"
     echo "COMMIT;"
 } > "$travail/base.sql"
+# With the installed program's engine mode and lock folder.
+variables=$(calendrino-cli --variables-firebird) || echec "calendrino-cli --variables-firebird failed"
+eval "$variables"
 isql-fb -q -b -ch UTF8 -i "$travail/base.sql" || echec "the fixture database was not built"
 
 export HOME="$travail/maison" XDG_CONFIG_HOME="$travail/maison/.config"
@@ -93,5 +97,5 @@ lister > "$travail/apres"
 if ! diff "$travail/avant" "$travail/apres"; then
     echec "the purge left the files above (< gone, > added)"
 fi
-dpkg-query -W -f='${Status}' calendrino 2>/dev/null | grep -q 'installed' && echec "calendrino is still installed"
+dpkg-query -W -f='${Status}' calendrino 2>/dev/null | grep -qx 'install ok installed' && echec "calendrino is still installed"
 echo "Package $(basename "$paquet"): installed, run and purged without a trace."

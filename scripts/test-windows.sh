@@ -2,28 +2,12 @@
 # The settings library on Windows: cross-built with MinGW-w64 and tested on
 # the real registry API under Wine (tests/windows). Wine runs headless and
 # offline, in a prefix of its own in a temporary folder, removed at the end
-# with its wineserver, also on failure. Installs what it needs as
-# scripts/install.sh does (64-bit Wine alone: the tests are 64-bit programs).
+# with its wineserver, also on failure. Installs what it needs through
+# scripts/install.sh (64-bit Wine alone: the tests are 64-bit programs).
 set -euo pipefail
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-paquets=(cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64)
-manquants=()
-for paquet in "${paquets[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$paquet" 2>/dev/null | grep -q 'install ok installed'; then
-        manquants+=("$paquet")
-    fi
-done
-if [ ${#manquants[@]} -gt 0 ]; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing packages. Install them with:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${manquants[*]}" >&2
-        exit 1
-    fi
-    echo "Installing: ${manquants[*]}"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
-fi
+"$racine/scripts/install.sh" g++-mingw-w64-x86-64-posix wine wine64
 
 # The Linux side of the exchange test, then the Windows programs.
 linux="$racine/build/windows-linux"
@@ -49,5 +33,9 @@ trap finir EXIT
 mkdir "$WINEPREFIX"
 # One wineserver for the whole run, rather than one started per program.
 wineserver --persistent
-wineboot --init >/dev/null 2>&1
+if ! wineboot --init >"$temporaire/wineboot.txt" 2>&1; then
+    echo "Wine could not make its prefix:" >&2
+    cat "$temporaire/wineboot.txt" >&2
+    exit 1
+fi
 ctest --test-dir "$windows" --output-on-failure

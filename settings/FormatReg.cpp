@@ -3,7 +3,6 @@
 #include "settings/Utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 
 namespace calendrino {

@@ -151,4 +151,10 @@ void ParametresRegistre::EcrireRepliHote(const std::string& chemin,
     ecrireFiltresParDefaut(cle);
 }
 
+void ParametresRegistre::EcrireRepliHote(const RepliHote& repli) const
+{
+    if (repli.lisible)
+        EcrireRepliHote(repli.chemin, repli.cleDossier);
+}
+
 } // namespace calendrino

@@ -65,6 +65,9 @@ public:
     // the program's own value stays, and when both are empty nothing at all
     // is written. NomDossier is left as it is.
     void EcrireRepliHote(const std::string& chemin, const std::string& cleDossier) const;
+    // The same with what LireRepliHote gave; nothing when the host's keys
+    // could not be read, whose defaults would replace the user's values.
+    void EcrireRepliHote(const RepliHote& repli) const;
 
 private:
     Registre& m_registre;

@@ -213,17 +213,8 @@ std::string pliee(std::string_view texte)
 
 bool egauxSansCasse(std::string_view a, std::string_view b)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const std::optional<char32_t> ca = decoder(a, i);
-        const std::optional<char32_t> cb = decoder(b, j);
-        if (!ca || !cb)
-            return a == b;
-        if (majuscule(*ca) != majuscule(*cb))
-            return false;
-    }
-    return i == a.size() && j == b.size();
+    const std::optional<std::size_t> fin = finDuPrefixeSansCasse(a, b);
+    return fin && *fin == a.size();
 }
 
 } // namespace calendrino::utf8

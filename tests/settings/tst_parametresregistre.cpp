@@ -533,9 +533,9 @@ void TestParametresRegistre::ecrireRepliHote_data()
         << QStringList{ecrireChemin, u"ecrire NumDossier=3"_s} + filtres;
 }
 
-// The fallback as the start-up sequence runs it: LireRepliHote, then, when
-// the host's keys could be read, EcrireRepliHote with its result. NomDossier
-// and the host keys stay as they were.
+// The fallback as the start-up sequence runs it: LireRepliHote, then
+// EcrireRepliHote with its result. NomDossier and the host keys stay as they
+// were.
 void TestParametresRegistre::ecrireRepliHote()
 {
     QFETCH(QByteArray, avant);
@@ -553,8 +553,7 @@ void TestParametresRegistre::ecrireRepliHote()
     const ParametresRegistre store(registre);
 
     const RepliHote repli = store.LireRepliHote();
-    if (repli.lisible)
-        store.EcrireRepliHote(repli.chemin, repli.cleDossier);
+    store.EcrireRepliHote(repli);
 
     if (ecritures.isEmpty()) {
         QCOMPARE(aide::octets(contenu()), aide::octets(original));

@@ -2,7 +2,7 @@
 // registry export made under Wine and checks that it gives the values the
 // Windows side wrote, then saves other settings into it, which must keep it
 // an export in UTF-16LE for reg.exe to import. Exit status: 0 done, 1 a value
-// differs, 2 the file could not be used.
+// differs or the file could not be used (the message says which).
 
 #include "settings/ErreurRegistre.h"
 #include "settings/RegistreFichier.h"

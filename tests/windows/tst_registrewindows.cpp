@@ -386,9 +386,8 @@ std::vector<LigneEcrireRepli> tableEcrireRepli()
     };
 }
 
-// The fallback as the start-up sequence runs it: LireRepliHote, then, when
-// the host's keys could be read, EcrireRepliHote with its result.
-// NomDossier stays as it was.
+// The fallback as the start-up sequence runs it: LireRepliHote, then
+// EcrireRepliHote with its result. NomDossier stays as it was.
 void ecrireRepliHote(const LigneEcrireRepli& ligne)
 {
     poser(cleCalendrino, ligne.avant);
@@ -398,8 +397,7 @@ void ecrireRepliHote(const LigneEcrireRepli& ligne)
     RegistreWindows registre;
     const ParametresRegistre store(registre);
     const RepliHote repli = store.LireRepliHote();
-    if (repli.lisible)
-        store.EcrireRepliHote(repli.chemin, repli.cleDossier);
+    store.EcrireRepliHote(repli);
 
     comparer(brut::lireCle(cleCalendrino), ligne.apres, "clé du programme");
 }
