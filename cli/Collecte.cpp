@@ -141,8 +141,9 @@ private:
 
 } // namespace
 
-Collecte::Collecte(SessionAnniversaires& session, bool avecCles)
-    : m_session(session), m_avecCles(avecCles)
+Collecte::Collecte(SessionAnniversaires& session, bool avecCles,
+                   std::function<void()> avantChaqueLigne)
+    : m_session(session), m_avecCles(avecCles), m_avantChaqueLigne(std::move(avantChaqueLigne))
 {}
 
 void Collecte::mois(int mois, Export& destination)
@@ -152,6 +153,8 @@ void Collecte::mois(int mois, Export& destination)
     for (const ListeDuGenre& liste : listes(m_session)) {
         destination.debutListe(liste.genre);
         for (liste.liste.premier(); !liste.liste.fin(); liste.liste.suivant()) {
+            if (m_avantChaqueLigne)
+                m_avantChaqueLigne();
             Anniversaire lu = lireAnniversaire(liste.genre, liste.liste.ligneCourante(),
                                                m_session.enfants(), m_avecCles);
             lu.mois = mois;
@@ -183,6 +186,8 @@ void Collecte::prochains(const QDate& debut, int jours, Export& destination)
             }
             if (!prochain)
                 break;
+            if (m_avantChaqueLigne)
+                m_avantChaqueLigne();
             Anniversaire lu =
                 lireAnniversaire(prochain->genre(),
                                  atteintLe(prochain->ligne(), prochain->genre(), prochain->date()),

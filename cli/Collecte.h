@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace calendrino {
 
 class Export;
@@ -14,8 +16,11 @@ class Collecte
 {
 public:
     // With `avecCles`, each entry carries the key of what its row is about:
-    // the session must have been started with the keys.
-    Collecte(SessionAnniversaires& session, bool avecCles);
+    // the session must have been started with the keys. `avantChaqueLigne`
+    // runs before each row is read, and ends the reading by throwing (a stop
+    // asked).
+    Collecte(SessionAnniversaires& session, bool avecCles,
+             std::function<void()> avantChaqueLigne = {});
 
     // The three lists of `mois`, every row from the first.
     void mois(int mois, Export& destination);
@@ -32,6 +37,7 @@ public:
 private:
     SessionAnniversaires& m_session;
     bool m_avecCles;
+    std::function<void()> m_avantChaqueLigne;
 };
 
 } // namespace calendrino

@@ -28,8 +28,9 @@ namespace {
 // Brings the session up as the window does, with the command line's
 // overrides in place of the stored settings, but never writes the store: the
 // host program's keys serve this run only, and with --base that database
-// alone is tried. Gives the dossier number.
-qint32 demarrer(SessionAnniversaires& session, const Options& options,
+// alone is tried. With `avecCles`, the lists give each row's record key.
+// Gives the dossier number.
+qint32 demarrer(SessionAnniversaires& session, const Options& options, bool avecCles,
                 const Environnement& environnement, const QDate& aujourdhui, int mois)
 {
     DemandeDemarrage demande;
@@ -42,7 +43,7 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options,
     demande.naissances = options.naissances;
     demande.mariages = options.mariages;
     demande.decesDepuis = options.decesDepuis;
-    demande.avecCles = options.format == Format::Ics;
+    demande.avecCles = avecCles;
     demande.arretDemande = [&environnement] { return environnement.arret() != 0; };
 
     // As at the window's creation: the counter starts at 1, so the loop may wait.
@@ -95,68 +96,10 @@ QString variablesFirebird(const EnvironnementFirebird& environnement)
         entreApostrophes(environnement.racine), entreApostrophes(environnement.verrou));
 }
 
-// Hands on what it is given, after making sure that no stop was asked: a
-// stop ends the run between two entries, whatever the list's length.
-class SaufArret : public Export
-{
-public:
-    SaufArret(Export& destination, const Environnement& environnement)
-        : m_destination(destination), m_environnement(environnement)
-    {}
-
-    void commencer() override
-    {
-        verifier();
-        m_destination.commencer();
-    }
-    void debutMois(int mois) override
-    {
-        verifier();
-        m_destination.debutMois(mois);
-    }
-    void debutListe(Genre genre) override
-    {
-        verifier();
-        m_destination.debutListe(genre);
-    }
-    void entree(const Anniversaire& anniversaire) override
-    {
-        verifier();
-        m_destination.entree(anniversaire);
-    }
-    void finListe() override
-    {
-        verifier();
-        m_destination.finListe();
-    }
-    void finMois() override
-    {
-        verifier();
-        m_destination.finMois();
-    }
-    void terminer() override
-    {
-        verifier();
-        m_destination.terminer();
-    }
-
-private:
-    void verifier() const
-    {
-        if (const int signal = m_environnement.arret())
-            throw Interruption{signal};
-    }
-
-    Export& m_destination;
-    const Environnement& m_environnement;
-};
-
 // Reads the lists that `releve` covers and hands their entries to
-// `destination`, unless a stop is asked (Interruption).
-void exporter(Collecte& collecte, const Releve& releve, Export& vers,
-              const Environnement& environnement)
+// `destination`.
+void exporter(Collecte& collecte, const Releve& releve, Export& destination)
 {
-    SaufArret destination(vers, environnement);
     destination.commencer();
     switch (releve.etendue) {
     case Releve::Etendue::UnMois:
@@ -216,12 +159,18 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         releve.mois = releve.aujourdhui().month();
     }
 
+    // The calendar's UIDs are made of the record keys.
+    const bool avecCles = options.format == Format::Ics;
     SessionAnniversaires session;
-    releve.dossier = demarrer(session, options, environnement, releve.aujourdhui(), releve.mois);
-    Collecte collecte(session, options.format == Format::Ics);
+    releve.dossier =
+        demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
+    Collecte collecte(session, avecCles, [&environnement] {
+        if (const int signal = environnement.arret())
+            throw Interruption{signal};
+    });
     if (options.notifier) {
         EntreesDuJour duJour;
-        exporter(collecte, releve, duJour, environnement);
+        exporter(collecte, releve, duJour);
         if (const std::optional<Notification> notification = composerNotification(duJour.entrees()))
             envoyerNotification(*notification);
         return int(Statut::Reussite);
@@ -231,22 +180,22 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
-        exporter(collecte, releve, texte, environnement);
+        exporter(collecte, releve, texte);
         break;
     }
     case Format::Csv: {
         ExportCsv csv(releve, sortie);
-        exporter(collecte, releve, csv, environnement);
+        exporter(collecte, releve, csv);
         break;
     }
     case Format::Json: {
         ExportJson json(releve, sortie);
-        exporter(collecte, releve, json, environnement);
+        exporter(collecte, releve, json);
         break;
     }
     case Format::Ics: {
         ExportIcs ics(releve, options.rappel, sortie);
-        exporter(collecte, releve, ics, environnement);
+        exporter(collecte, releve, ics);
         laissesDeCote = ics.laissesDeCote();
         break;
     }
@@ -281,6 +230,9 @@ int rapporterEchec(const Environnement& environnement)
         return int(Statut::Base);
     } catch (const std::exception& erreur) {
         environnement.erreur(u"Erreur : "_s + QString::fromUtf8(erreur.what()));
+        return int(Statut::Base);
+    } catch (...) {
+        environnement.erreur(u"Erreur inconnue."_s);
         return int(Statut::Base);
     }
 }

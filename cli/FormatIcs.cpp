@@ -34,19 +34,6 @@ QByteArray enIcal(const icalcomponent* composant)
     return QByteArray(texte.get());
 }
 
-// A property's text with each control character made a blank: RFC 5545
-// allows none in a value, libical writes some as they are, drops carriage
-// returns and takes U+0000 for the end of the text. Line feeds are kept when
-// `sautsDeLigne`: libical writes them \n.
-QString sansControles(QString texte, bool sautsDeLigne = false)
-{
-    for (QChar& c : texte) {
-        if (c.category() == QChar::Other_Control && !(sautsDeLigne && c == u'\n'))
-            c = u' ';
-    }
-    return texte;
-}
-
 icaltimetype jourIcal(const QDate& date)
 {
     icaltimetype jour = icaltime_null_date();
@@ -72,7 +59,10 @@ icaltimetype instantUtc(const QDateTime& moment)
 
 QString texteOuVide(const std::optional<QString>& texte)
 {
-    return sansControles(texte.value_or(QString())).trimmed();
+    // Each control character made a blank: RFC 5545 allows none in a value,
+    // libical writes some as they are, drops carriage returns and takes
+    // U+0000 for the end of the text.
+    return sansCaracteresDeControle(texte.value_or(QString())).trimmed();
 }
 
 QString ouSansNom(const QString& nom)
@@ -194,9 +184,10 @@ void ExportIcs::entree(const Anniversaire& anniversaire)
     icalcomponent_add_property(e, repetitionAnnuelle(origine));
     icalcomponent_add_property(e, icalproperty_new_summary(sommaire.constData()));
     icalcomponent_add_property(
-        e,
-        icalproperty_new_description(
-            sansControles(sautsDeLigneAffichables(anniversaire.texte), true).toUtf8().constData()));
+        e, icalproperty_new_description(
+               sansCaracteresDeControle(sautsDeLigneAffichables(anniversaire.texte), true)
+                   .toUtf8()
+                   .constData()));
     icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
     if (m_rappelJours)
         icalcomponent_add_component(e, alarme(*m_rappelJours, sommaire).release());

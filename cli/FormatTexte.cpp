@@ -5,6 +5,7 @@
 #include "core/Aujourdhui.h"
 #include "core/ColonnesAnniversaires.h"
 #include "core/NomsDesMois.h"
+#include "core/SautsDeLigne.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -27,17 +28,6 @@ QString cellule(const std::optional<qint32>& entier)
     return entier ? QString::number(*entier) : QString();
 }
 
-// A cell on one line: control characters (line breaks, escapes that would
-// drive the terminal) become blanks.
-QString surUneLigne(QString texte)
-{
-    for (QChar& c : texte) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
-    return texte;
-}
-
 // The rows under their column titles, each column as wide as its widest
 // cell, two blanks between columns, no blank at the end of a line.
 QString tableau(const QList<ColonneAnniversaire>& colonnes, const QList<QStringList>& lignes)
@@ -46,7 +36,7 @@ QString tableau(const QList<ColonneAnniversaire>& colonnes, const QList<QStringL
     for (const QStringList& ligne : lignes) {
         QStringList cellules;
         for (const QString& texte : ligne)
-            cellules << surUneLigne(texte);
+            cellules << sansCaracteresDeControle(texte); // on one line, harmless to a terminal
         propres << cellules;
     }
     QList<qsizetype> largeurs;

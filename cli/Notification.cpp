@@ -18,7 +18,8 @@ QString precision(const Anniversaire& anniversaire)
 {
     switch (anniversaire.genre) {
     case Genre::Naissance:
-        return anniversaire.age ? ans(*anniversaire.age) : QString();
+        // A birth recorded in a later year gives no age.
+        return anniversaire.age.value_or(-1) >= 0 ? ans(*anniversaire.age) : QString();
     case Genre::Mariage:
         // The caption reads "Mariage" alone for a marriage of this year or
         // without a year: the line then says nothing more than the name.

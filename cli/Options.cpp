@@ -46,7 +46,12 @@ const QString kDescription =
     u"\n"
     u"Codes de sortie : 0 réussite (listes vides comprises) ; 1 base impossible à ouvrir "
     u"ou liste impossible à lire ; 2 option ou valeur incorrecte ; 3 échec du registre des "
-    u"réglages ; 4 sortie impossible à écrire."_s;
+    u"réglages ; 4 sortie impossible à écrire ou notification impossible à envoyer ; "
+    u"128 + N arrêt par le signal N (143 SIGTERM, 130 SIGINT, 129 SIGHUP).\n"
+    u"\n"
+    u"--variables-firebird écrit les variables FIREBIRD et FIREBIRD_LOCK avec lesquelles un "
+    u"autre programme ouvre une base locale en même temps : "
+    u"eval \"$(calendrino-cli --variables-firebird)\"."_s;
 
 // A value that the option does not take; the message names both.
 class ValeurIncorrecte : public std::runtime_error

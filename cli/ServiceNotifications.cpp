@@ -19,7 +19,9 @@ const QString kChemin = u"/org/freedesktop/Notifications"_s;
 
 [[noreturn]] void echec(const QString& raison)
 {
-    throw EchecCommande(Statut::Ecriture, u"Notification impossible : "_s + raison);
+    // D-Bus's own reasons sometimes end with a period, sometimes not.
+    throw EchecCommande(Statut::Ecriture, u"Notification impossible : "_s + raison +
+                                              (raison.endsWith(u'.') ? u""_s : u"."_s));
 }
 
 QDBusMessage appeler(QDBusConnection& bus, const QString& methode, const QVariantList& arguments)
@@ -47,7 +49,7 @@ void envoyerNotification(const Notification& notification)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        echec(u"pas de bus de session D-Bus ("_s + bus.lastError().message() + u")."_s);
+        echec(u"pas de bus de session D-Bus ("_s + bus.lastError().message() + u")"_s);
 
     const bool balisage = litLeBalisage(bus);
     QStringList lignes;

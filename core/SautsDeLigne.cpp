@@ -11,4 +11,13 @@ QString sautsDeLigneAffichables(QString texte)
     return texte;
 }
 
+QString sansCaracteresDeControle(QString texte, bool garderSautsDeLigne)
+{
+    for (QChar& c : texte) {
+        if (c.category() == QChar::Other_Control && !(garderSautsDeLigne && c == u'\n'))
+            c = u' ';
+    }
+    return texte;
+}
+
 } // namespace calendrino

@@ -9,4 +9,9 @@ namespace calendrino {
 // or carriage return and line feed pair, turned into one line feed.
 QString sautsDeLigneAffichables(QString texte);
 
+// Gives `texte` with each control character (a line break, an escape that
+// would drive a terminal, a NUL) turned into a blank, line feeds kept with
+// `garderSautsDeLigne`; the text keeps its length.
+QString sansCaracteresDeControle(QString texte, bool garderSautsDeLigne = false);
+
 } // namespace calendrino

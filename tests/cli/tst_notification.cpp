@@ -65,11 +65,13 @@ void TestNotification::composer_data()
     QTest::newRow("une naissance")
         << QList{naissance(u"NOËL Éva"_s, 39)} << u"1 anniversaire aujourd'hui"_s
         << QStringList{u"NOËL Éva : 39 ans"_s};
-    QTest::newRow("1 an, 0 an, sans année")
+    // A birth recorded in a later year (a typing slip) gives a negative age: none shown.
+    QTest::newRow("1 an, 0 an, sans année, année à venir")
         << QList{naissance(u"BÉBÉ Noé"_s, 1), naissance(u"NOUVEAU Né"_s, 0),
-                 naissance(u"SANSANNÉE Tom"_s, std::nullopt)}
-        << u"3 anniversaires aujourd'hui"_s
-        << QStringList{u"BÉBÉ Noé : 1 an"_s, u"NOUVEAU Né : 0 an"_s, u"SANSANNÉE Tom"_s};
+                 naissance(u"SANSANNÉE Tom"_s, std::nullopt), naissance(u"FUTUR Max"_s, -3)}
+        << u"4 anniversaires aujourd'hui"_s
+        << QStringList{u"BÉBÉ Noé : 1 an"_s, u"NOUVEAU Né : 0 an"_s, u"SANSANNÉE Tom"_s,
+                       u"FUTUR Max"_s};
     QTest::newRow("mariages : noces, temps écoulé, de l'année")
         << QList{mariage(u"ARGENT Pierre  "_s, u"DORÉ Anne"_s, 25,
                          u"25 ans de Mariage  Noces d'Argent"_s),
