@@ -1,5 +1,7 @@
 #include "core/LancementOuvertureSession.h"
 
+#include "settings/RegistreFichier.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,12 +21,10 @@ namespace {
 // may open before the database server is up.
 constexpr int kAttente = 60;
 
+// The folder the settings file lives in by default: one rule for both.
 QString dossierConfiguration()
 {
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::homePath() + u"/.config"_s;
+    return QString::fromStdString(dossierConfigurationUtilisateur().string());
 }
 
 // One argument of an Exec line, as the desktop entry rules want it: quoted

@@ -167,16 +167,18 @@ void RegistreFichier::fermerCle(Poignee cle) noexcept
     m_cles.erase(cle);
 }
 
+std::filesystem::path dossierConfigurationUtilisateur()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
+        return xdg;
+    return dossierPersonnel() / ".config";
+}
+
 std::filesystem::path cheminRegistreParDefaut()
 {
     if (const char* fichier = std::getenv("CALENDRINO_REGISTRE"); fichier && *fichier)
         return fichier;
-    std::filesystem::path configuration;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        configuration = xdg;
-    else
-        configuration = dossierPersonnel() / ".config";
-    return configuration / "calendrino" / "registre.reg";
+    return dossierConfigurationUtilisateur() / "calendrino" / "registre.reg";
 }
 
 } // namespace calendrino

@@ -65,6 +65,11 @@ private:
     std::uintptr_t m_derniereCle = 0;
 };
 
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config. As the
+// XDG rules say, an XDG_CONFIG_HOME that is empty or not an absolute path is
+// ignored. Throws ErreurRegistre when there is no home folder to be found.
+std::filesystem::path dossierConfigurationUtilisateur();
+
 // Where the registry file is: $CALENDRINO_REGISTRE, else
 // $XDG_CONFIG_HOME/calendrino/registre.reg, else
 // ~/.config/calendrino/registre.reg. As the XDG rules say, an XDG_CONFIG_HOME

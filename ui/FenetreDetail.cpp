@@ -36,12 +36,10 @@ void ajusterFenetreDetail(QDialog& fenetre, QScrollArea& zone, QPushButton& ferm
     const int decalageBouton = fermer.x() - (fenetre.width() - fermer.width()) / 2;
     const QSize corps = zone.widget()->sizeHint();
 
-    // The window's frame is known once it is shown; before, room is kept for
-    // a title bar.
-    QSize cadre = fenetre.frameGeometry().size() - fenetre.size();
-    if (cadre.isEmpty())
-        cadre =
-            QSize(0, fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre));
+    // Sized before it is shown, when its frame is not known yet: room is kept
+    // for a title bar.
+    const QSize cadre(0,
+                      fenetre.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &fenetre));
     const QSize ecran = fenetre.screen() ? fenetre.screen()->availableGeometry().size() - cadre
                                          : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const int barre = zone.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &zone);

@@ -1,6 +1,5 @@
 #include "ui/Polices.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 
@@ -14,19 +13,14 @@ const QString kTahoma = u"Tahoma"_s;
 
 } // namespace
 
-QString dossierPolicesWine()
-{
-    return u"/usr/share/wine/fonts"_s;
-}
-
-bool chargerTahoma(const QString& dossier)
+bool chargerTahoma()
 {
     if (QFontDatabase::hasFamily(kTahoma))
         return true;
     // Wine's tahomabd.ttf has the advances of Tahoma Bold but the strokes of
     // the regular face: its bold would not look bold. Without it, Qt draws
     // bold Tahoma by thickening the regular face, as narrow as the regular.
-    const QString fichier = QDir(dossier).filePath(u"tahoma.ttf"_s);
+    const QString fichier = u"/usr/share/wine/fonts/tahoma.ttf"_s;
     if (QFileInfo::exists(fichier))
         QFontDatabase::addApplicationFont(fichier);
     return QFontDatabase::hasFamily(kTahoma);

@@ -4,7 +4,6 @@
 #include "settings/Registre.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>

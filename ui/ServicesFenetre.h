@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QDialog;
 class QWidget;
 
 namespace calendrino {

@@ -24,8 +24,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
-#include <array>
-
 namespace calendrino {
 
 namespace {
@@ -48,6 +46,8 @@ struct MiseEnPage
 QList<ColonneGrille> colonnesGrille(const QList<ColonneAnniversaire>& colonnes,
                                     const QList<MiseEnPage>& miseEnPage)
 {
+    // One layout for each of the list's columns, in their order.
+    Q_ASSERT(miseEnPage.size() == colonnes.size());
     QList<ColonneGrille> grille;
     for (qsizetype i = 0; i < colonnes.size(); ++i) {
         const MiseEnPage& m = miseEnPage.at(i);
@@ -123,8 +123,9 @@ void TFMain::preparerPageParametres()
     ui->BoutonAnnuler->setIconSize(QSize(14, 14));
 }
 
-// The radio groups take no focus of their own: their buttons, made by
-// preparerPageParametres, stand in the page's tab order in their place.
+// The parameters page's tab order, set here only: the radio groups take no
+// focus of their own, and their buttons, made by preparerPageParametres,
+// stand in the order in their place.
 void TFMain::preparerOrdreTabulation()
 {
     QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};

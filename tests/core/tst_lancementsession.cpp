@@ -1,4 +1,5 @@
 #include "core/LancementOuvertureSession.h"
+#include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"
 
 #include <QDir>
@@ -30,7 +31,6 @@ private Q_SLOTS:
 private:
     // An executable shell script that writes its own path and its arguments,
     // one a line, to the file named by $MARQUE.
-    static bool ecrireProgramme(const QString& chemin);
     static QByteArray lire(const QString& fichier);
 
     std::unique_ptr<QTemporaryDir> m_dossier;
@@ -40,16 +40,6 @@ void TestLancementSession::init()
 {
     m_dossier = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dossier->isValid());
-}
-
-bool TestLancementSession::ecrireProgramme(const QString& chemin)
-{
-    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
-        return false;
-    QFile programme(chemin);
-    const QByteArray texte = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$MARQUE\"\n";
-    return programme.open(QIODevice::WriteOnly) && programme.write(texte) == texte.size() &&
-           programme.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QByteArray TestLancementSession::lire(const QString& fichier)
@@ -119,8 +109,8 @@ void TestLancementSession::cycle()
 
     const QString racine = m_dossier->path();
     const QString chemin = m_dossier->filePath(programme);
-    QVERIFY(ecrireProgramme(chemin));
-    QVERIFY(ecrireProgramme(m_dossier->filePath(u"autre/calendrino"_s)));
+    QVERIFY(ecrireProgrammeTemoin(chemin));
+    QVERIFY(ecrireProgrammeTemoin(m_dossier->filePath(u"autre/calendrino"_s)));
     QStringList path;
     for (const QString& dossier : chemins)
         path << m_dossier->filePath(dossier);
@@ -176,7 +166,7 @@ void TestLancementSession::pourcent()
     // looks for the program before undoing it, so it cannot start such a
     // path: only the text is checked here.)
     const QString chemin = m_dossier->filePath(u"100% arbre/calendrino"_s);
-    QVERIFY(ecrireProgramme(chemin));
+    QVERIFY(ecrireProgrammeTemoin(chemin));
     const VariableTemporaire configuration("XDG_CONFIG_HOME", m_dossier->filePath(u"config"_s));
     const LancementOuvertureSession lancement(chemin);
     QCOMPARE(lancement.commande(), u"\"%1/100%% arbre/calendrino\" 60"_s.arg(m_dossier->path()));

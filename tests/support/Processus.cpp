@@ -1,5 +1,7 @@
 #include "tests/support/Processus.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +26,16 @@ std::optional<QString> attendreFin(QProcess& processus, int delai)
     const QString sortie = QString::fromLocal8Bit(processus.readAllStandardOutput() +
                                                   processus.readAllStandardError());
     return sortie.isEmpty() ? echec : echec + u" :\n"_s + sortie;
+}
+
+bool ecrireProgrammeTemoin(const QString& chemin)
+{
+    if (!QDir().mkpath(QFileInfo(chemin).absolutePath()))
+        return false;
+    QFile programme(chemin);
+    const QByteArray texte = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$MARQUE\"\n";
+    return programme.open(QIODevice::WriteOnly) && programme.write(texte) == texte.size() &&
+           programme.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace calendrino

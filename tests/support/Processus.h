@@ -14,4 +14,9 @@ namespace calendrino {
 // What it wrote stays readable only when it ended by itself.
 std::optional<QString> attendreFin(QProcess& processus, int delai);
 
+// Writes at `chemin` (its folders made) an executable shell script that
+// writes its own path and its arguments, one a line, to the file named by
+// $MARQUE: a program whose launch a test can check. False on failure.
+bool ecrireProgrammeTemoin(const QString& chemin);
+
 } // namespace calendrino

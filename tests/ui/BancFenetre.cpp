@@ -17,9 +17,6 @@
 
 using namespace calendrino;
 
-using calendrino::Parametres;
-using calendrino::RegistreFichier;
-
 const QString kInvite = QStringLiteral("Sélectionnez ou saisissez ici votre base de données");
 
 BancFenetre::BancFenetre(QString fichierRegistre) : m_fichierRegistre(std::move(fichierRegistre)) {}

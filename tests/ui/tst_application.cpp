@@ -149,14 +149,18 @@ void TestApplication::titres()
         montree->show();
         lire(*montree);
     } else {
-        // The program's own message box, as ServicesFenetre shows it.
-        QTimer::singleShot(0, this, [&] {
-            QWidget* boite = QApplication::activeModalWidget();
-            if (boite) {
+        // The program's own message box, as ServicesFenetre shows it; looked
+        // for until its loop runs, and closed whatever the reading gave.
+        QTimer fermeture;
+        fermeture.setInterval(20);
+        connect(&fermeture, &QTimer::timeout, this, [&] {
+            if (QWidget* boite = QApplication::activeModalWidget()) {
+                fermeture.stop();
                 lire(*boite);
                 boite->close();
             }
         });
+        fermeture.start();
         ServicesFenetre::systeme().message(nullptr, u"Valeur pour sélection décédés invalide"_s);
     }
 

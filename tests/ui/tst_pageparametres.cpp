@@ -1,5 +1,6 @@
 #include "core/LancementOuvertureSession.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"
 #include "tests/ui/BancFenetre.h"
 #include "ui/ChampFichier.h"
@@ -35,16 +36,6 @@ QByteArray contenu(const QString& chemin)
 {
     QFile fichier(chemin);
     return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
-
-// An executable shell script that writes its own path and its arguments,
-// one a line, to the file named by $MARQUE.
-bool ecrireProgramme(const QString& chemin)
-{
-    QFile programme(chemin);
-    const QByteArray texte = "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$MARQUE\"\n";
-    return programme.open(QIODevice::WriteOnly) && programme.write(texte) == texte.size() &&
-           programme.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Replaces the text of a line edit as a user does: select all, type.
@@ -500,7 +491,7 @@ void TestPageParametres::ouvertureSessionAuDemarrage()
 void TestPageParametres::enregistrerOuvertureSession()
 {
     const QString programme = m_dossier->filePath(u"calendrino"_s);
-    QVERIFY(ecrireProgramme(programme));
+    QVERIFY(ecrireProgrammeTemoin(programme));
     m_banc->programmeLance = programme;
     const std::unique_ptr<TFMain> fenetre = ouvrirEnMars();
     CONTROLES(c, *fenetre);
