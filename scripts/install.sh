@@ -9,7 +9,7 @@ paquets=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6sql6-ibase
     libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-server firebird3.0-utils
-    faketime libical-dev
+    libfaketime libical-dev
     # The install tree's and the log-on entry's checks.
     desktop-file-utils appstream man-db libglib2.0-bin
     # The windows' designed font (Wine's Tahoma) and Qt's own French texts.

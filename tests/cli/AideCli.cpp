@@ -65,6 +65,8 @@ void preparer(QProcess& cli, const QStringList& arguments, const QString& regist
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, registre);
     environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
+    environnement.insert(u"LD_PRELOAD"_s, QStringLiteral(CALENDRINO_LIBFAKETIME));
+    environnement.insert(u"FAKETIME"_s, u"@"_s + maintenant);
     for (const auto& [nom, valeur] : lancement.variables)
         environnement.insert(nom, valeur);
     if (lancement.ajuster)
@@ -77,9 +79,8 @@ void preparer(QProcess& cli, const QStringList& arguments, const QString& regist
     }
     if (!lancement.dossierDeTravail.isEmpty())
         cli.setWorkingDirectory(lancement.dossierDeTravail);
-    cli.setProgram(QStringLiteral(CALENDRINO_FAKETIME));
-    cli.setArguments(QStringList{u"-f"_s, u"@"_s + maintenant, QStringLiteral(CALENDRINO_CLI)} +
-                     arguments);
+    cli.setProgram(QStringLiteral(CALENDRINO_CLI));
+    cli.setArguments(arguments);
 }
 
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
