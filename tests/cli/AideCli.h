@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/FichiersDeTest.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QList>
@@ -11,29 +13,9 @@
 #include <optional>
 #include <utility>
 
-// What the tests of calendrino-cli share: the settings file they hand it, and
-// running the real executable under faketime.
+// What the tests of calendrino-cli share: running the real executable under
+// faketime, and reading what it wrote.
 namespace AideCli {
-
-// The settings of a registry file: the program's six values (absent when
-// not given) and, when given, the host program's two keys.
-struct Reglages
-{
-    std::optional<QString> nomBase;
-    std::optional<QString> numDossier = QStringLiteral("1");
-    std::optional<QString> nomDossier = QStringLiteral("Famille");
-    std::optional<QString> naissanceTous = QStringLiteral("1");
-    std::optional<QString> mariagesTous = QStringLiteral("1");
-    std::optional<QString> decesDepuis = QStringLiteral("0");
-    std::optional<QString> cheminHote;
-    std::optional<QString> dossierHote;
-};
-
-// The registry export text of those settings.
-QByteArray texteRegistre(const Reglages& reglages);
-// Writes `octets` to `fichier`; false when it cannot.
-bool ecrire(const QString& fichier, const QByteArray& octets);
-QByteArray lire(const QString& fichier);
 
 struct Resultat
 {

@@ -106,7 +106,7 @@ void TestCliDemarrage::connexion()
     QFETCH(int, statut);
     QFETCH(bool, repli);
 
-    AideCli::Reglages reglages;
+    ReglagesDeTest reglages;
     reglages.nomBase = baseStockeeValide ? m_famille : m_absente;
     reglages.numDossier = u"12"_s;
     reglages.naissanceTous = u"1"_s;
@@ -115,15 +115,15 @@ void TestCliDemarrage::connexion()
         reglages.cheminHote = m_famille;
         reglages.dossierHote = u"1"_s;
     }
-    const QByteArray avant = AideCli::texteRegistre(reglages);
-    QVERIFY(AideCli::ecrire(m_registre, avant));
+    const QByteArray avant = texteRegistre(reglages);
+    QVERIFY(ecrireFichier(m_registre, avant));
 
     EnvironnementDeTest environnement(m_registre);
     QCOMPARE(executer(environnement, arguments + QStringList{u"--format"_s, u"json"_s}), statut);
     QCOMPARE(environnement.attentes, attentes);
 
     // calendrino-cli never writes the settings, whatever the outcome.
-    QCOMPARE(AideCli::lire(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
     if (statut == 0) {
         QCOMPARE(environnement.erreurs, QStringList());
         const QJsonObject releve = QJsonDocument::fromJson(environnement.sortie).object();
@@ -150,17 +150,17 @@ void TestCliDemarrage::connexion()
 // what it held (the window makes the repair when it next loads them).
 void TestCliDemarrage::reparationDesReglages()
 {
-    AideCli::Reglages reglages;
+    ReglagesDeTest reglages;
     reglages.nomBase = m_famille;
     reglages.naissanceTous = u"1"_s;
     reglages.mariagesTous = u"x"_s;
     reglages.decesDepuis = u"5"_s;
-    const QByteArray avant = AideCli::texteRegistre(reglages);
-    QVERIFY(AideCli::ecrire(m_registre, avant));
+    const QByteArray avant = texteRegistre(reglages);
+    QVERIFY(ecrireFichier(m_registre, avant));
 
     EnvironnementDeTest environnement(m_registre);
     QCOMPARE(executer(environnement, {u"--format"_s, u"json"_s}), 0);
-    QCOMPARE(AideCli::lire(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
     // All three numbers load as 0: the living only, every death.
     QCOMPARE(noms(environnement.sortie, u"naissances"_s),
              (QStringList{u"LEFÈVRE Hélène"_s, u"MARTIN Jean"_s, u"GARÇON Zoé"_s, u" "_s,
@@ -239,11 +239,11 @@ void TestCliDemarrage::surcharges()
     QFETCH(QStringList, naissances);
     QFETCH(QStringList, deces);
 
-    AideCli::Reglages reglages;
+    ReglagesDeTest reglages;
     reglages.nomBase = m_famille;
     reglages.numDossier = cleStockee;
-    const QByteArray avant = AideCli::texteRegistre(reglages);
-    QVERIFY(AideCli::ecrire(m_registre, avant));
+    const QByteArray avant = texteRegistre(reglages);
+    QVERIFY(ecrireFichier(m_registre, avant));
 
     EnvironnementDeTest environnement(m_registre);
     QCOMPARE(executer(environnement, arguments + QStringList{u"--format"_s, u"json"_s}), 0);
@@ -252,7 +252,7 @@ void TestCliDemarrage::surcharges()
     QCOMPARE(releve.value(u"dossier"_s).toInt(), dossier);
     QCOMPARE(noms(environnement.sortie, u"naissances"_s), naissances);
     QCOMPARE(noms(environnement.sortie, u"deces"_s), deces);
-    QCOMPARE(AideCli::lire(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
 }
 
 QTEST_GUILESS_MAIN(TestCliDemarrage)

@@ -50,14 +50,14 @@ void TestCliErreurs::initTestCase()
     CREER_BASE(m_famille, {u"famille.sql"_s});
     CREER_BASE(m_sansProcedure, {u"famille.sql"_s, u"sans_procedure.sql"_s});
     m_registre = m_dossier.filePath(u"registre.reg"_s);
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.nomBase = m_famille;
-    m_reglages = AideCli::texteRegistre(reglages);
+    m_reglages = calendrino::texteRegistre(reglages);
 }
 
 void TestCliErreurs::init()
 {
-    QVERIFY(AideCli::ecrire(m_registre, m_reglages));
+    QVERIFY(calendrino::ecrireFichier(m_registre, m_reglages));
 }
 
 void TestCliErreurs::mauvaiseOption_data()
@@ -134,7 +134,7 @@ void TestCliErreurs::mauvaiseOption()
     QCOMPARE(resultat.erreurs, message + u"\nVoir calendrino-cli --aide.\n"_s);
     QCOMPARE(resultat.statut, 2);
     QCOMPARE(resultat.sortie, QByteArray());
-    QCOMPARE(AideCli::lire(m_registre), m_reglages);
+    QCOMPARE(calendrino::contenuFichier(m_registre), m_reglages);
 }
 
 void TestCliErreurs::baseQuiNeSOuvrePas()
@@ -151,7 +151,7 @@ void TestCliErreurs::baseQuiNeSOuvrePas()
     const QString raison = resultat.erreurs.mid(debut.size());
     QVERIFY2(raison.contains(absente) && raison.contains(u"open"_s), qPrintable(raison));
     // The path given alone is tried: no fallback is stored.
-    QCOMPARE(AideCli::lire(m_registre), m_reglages);
+    QCOMPARE(calendrino::contenuFichier(m_registre), m_reglages);
 }
 
 void TestCliErreurs::listeIllisible()
@@ -170,13 +170,13 @@ void TestCliErreurs::listeIllisible()
 void TestCliErreurs::registreIllisible()
 {
     const QByteArray abime = "Ceci n'est pas un registre\r\n"_ba;
-    QVERIFY(AideCli::ecrire(m_registre, abime));
+    QVERIFY(calendrino::ecrireFichier(m_registre, abime));
     const AideCli::Resultat resultat =
         AideCli::lancer({u"--base"_s, m_famille}, m_registre, kMaintenant);
     QCOMPARE(resultat.statut, 3);
     QCOMPARE(resultat.sortie, QByteArray());
     QVERIFY2(resultat.erreurs.contains(m_registre), qPrintable(resultat.erreurs));
-    QCOMPARE(AideCli::lire(m_registre), abime);
+    QCOMPARE(calendrino::contenuFichier(m_registre), abime);
 }
 
 void TestCliErreurs::sortieRemplaceeDUnCoup_data()
@@ -197,7 +197,7 @@ void TestCliErreurs::sortieRemplaceeDUnCoup()
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     const QString fichier = dossier.filePath(u"anniversaires.json"_s);
-    QVERIFY(AideCli::ecrire(fichier, "ancien contenu"_ba));
+    QVERIFY(calendrino::ecrireFichier(fichier, "ancien contenu"_ba));
     const QStringList arguments{u"--base"_s, m_dossier.filePath(base), u"--format"_s, u"json"_s};
 
     const AideCli::Resultat resultat =
@@ -207,13 +207,13 @@ void TestCliErreurs::sortieRemplaceeDUnCoup()
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList{u"anniversaires.json"_s});
     if (statut != 0) {
-        QCOMPARE(AideCli::lire(fichier), "ancien contenu"_ba);
+        QCOMPARE(calendrino::contenuFichier(fichier), "ancien contenu"_ba);
         return;
     }
     const AideCli::Resultat surLaSortie = AideCli::lancer(arguments, m_registre, kMaintenant);
     QCOMPARE(surLaSortie.statut, 0);
     QVERIFY(surLaSortie.sortie.startsWith("{\n    \"date\": \"2009-02-09\""));
-    QCOMPARE(AideCli::lire(fichier), surLaSortie.sortie);
+    QCOMPARE(calendrino::contenuFichier(fichier), surLaSortie.sortie);
 }
 
 void TestCliErreurs::sortieImpossible_data()
@@ -236,7 +236,7 @@ void TestCliErreurs::sortieImpossible()
     QVERIFY2(
         resultat.erreurs.startsWith(u"Valeur incorrecte pour --sortie : « %1 » ("_s.arg(chemin)),
         qPrintable(resultat.erreurs));
-    QCOMPARE(AideCli::lire(m_registre), m_reglages);
+    QCOMPARE(calendrino::contenuFichier(m_registre), m_reglages);
 }
 
 void TestCliErreurs::sortieStandardPleine()

@@ -237,10 +237,10 @@ void TestCliExports::initTestCase()
 
 QString TestCliExports::registre(const QString& base)
 {
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.nomBase = m_dossier.filePath(base + u".fdb"_s);
     const QString fichier = m_dossier.filePath(base + u".reg"_s);
-    if (!AideCli::ecrire(fichier, AideCli::texteRegistre(reglages)))
+    if (!calendrino::ecrireFichier(fichier, calendrino::texteRegistre(reglages)))
         qFatal("registre de test");
     return fichier;
 }

@@ -84,12 +84,12 @@ void TestCliFenetre::commeLaFenetre()
     QFETCH(QString, decesDepuis);
     QFETCH(int, lignes);
 
-    AideCli::Reglages reglages;
+    ReglagesDeTest reglages;
     reglages.nomBase = m_base;
     reglages.naissanceTous = naissances;
     reglages.mariagesTous = mariages;
     reglages.decesDepuis = decesDepuis;
-    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre(reglages)));
+    QVERIFY(ecrireFichier(m_registre, texteRegistre(reglages)));
 
     QStringList erreursFenetre;
     QString titre;

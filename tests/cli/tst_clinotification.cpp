@@ -48,10 +48,10 @@ void TestCliNotification::initTestCase()
     // Notifications stay on screen until the test closes them, which moves
     // them into the history.
     const QString configuration = m_dossier.filePath(u"dunstrc"_s);
-    QVERIFY(AideCli::ecrire(configuration, "[global]\n    markup = full\n"
-                                           "[urgency_low]\n    timeout = 0\n"
-                                           "[urgency_normal]\n    timeout = 0\n"
-                                           "[urgency_critical]\n    timeout = 0\n"));
+    QVERIFY(calendrino::ecrireFichier(configuration, "[global]\n    markup = full\n"
+                                                     "[urgency_low]\n    timeout = 0\n"
+                                                     "[urgency_normal]\n    timeout = 0\n"
+                                                     "[urgency_critical]\n    timeout = 0\n"));
     m_dunst.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_dunst.start(QStringLiteral(CALENDRINO_DUNST), {u"-config"_s, configuration});
     QVERIFY2(m_dunst.waitForStarted(), qPrintable(m_dunst.errorString()));
@@ -124,7 +124,7 @@ void TestCliNotification::notification()
     QFETCH(QString, titre);
     QFETCH(QString, corps);
 
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.naissanceTous = u"0"_s;
     reglages.mariagesTous = u"0"_s;
     if (repli) {
@@ -135,7 +135,7 @@ void TestCliNotification::notification()
         reglages.nomBase = m_base;
     }
     const QString registre = m_dossier.filePath(u"notification.reg"_s);
-    QVERIFY(AideCli::ecrire(registre, AideCli::texteRegistre(reglages)));
+    QVERIFY(calendrino::ecrireFichier(registre, calendrino::texteRegistre(reglages)));
 
     const qsizetype avant = historique().size();
     const AideCli::Resultat resultat = AideCli::lancer({u"--notifier"_s}, registre, maintenant);
@@ -157,10 +157,10 @@ void TestCliNotification::notification()
 
 void TestCliNotification::sansBusDeSession()
 {
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.nomBase = m_base;
     const QString registre = m_dossier.filePath(u"sans-bus.reg"_s);
-    QVERIFY(AideCli::ecrire(registre, AideCli::texteRegistre(reglages)));
+    QVERIFY(calendrino::ecrireFichier(registre, calendrino::texteRegistre(reglages)));
 
     const qsizetype avant = historique().size();
     AideCli::Resultat resultat;

@@ -31,12 +31,12 @@ void TestCliProchains::initTestCase()
     QVERIFY(m_dossier.isValid());
     const QString base = m_dossier.filePath(u"prochains.fdb"_s);
     CREER_BASE(base, {u"cli/prochains.sql"_s});
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.nomBase = base;
     reglages.naissanceTous = u"0"_s;
     reglages.mariagesTous = u"0"_s;
     m_registre = m_dossier.filePath(u"prochains.reg"_s);
-    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre(reglages)));
+    QVERIFY(calendrino::ecrireFichier(m_registre, calendrino::texteRegistre(reglages)));
 }
 
 void TestCliProchains::prochains_data()

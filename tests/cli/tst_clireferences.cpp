@@ -59,10 +59,10 @@ void TestCliReferences::initTestCase()
     QVERIFY(m_dossier.isValid());
     const QString base = m_dossier.filePath(u"famille.fdb"_s);
     CREER_BASE(base, {u"famille.sql"_s});
-    AideCli::Reglages reglages;
+    calendrino::ReglagesDeTest reglages;
     reglages.nomBase = base;
     m_registre = m_dossier.filePath(u"registre.reg"_s);
-    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre(reglages)));
+    QVERIFY(calendrino::ecrireFichier(m_registre, calendrino::texteRegistre(reglages)));
 }
 
 void TestCliReferences::reference_data()
@@ -113,7 +113,8 @@ void TestCliReferences::reference()
     QFETCH(QString, reference);
     QFETCH(QString, erreurs);
 
-    const QByteArray attendu = AideCli::lire(BaseDeTest::fixture(u"cli/"_s + reference));
+    const QByteArray attendu =
+        calendrino::contenuFichier(BaseDeTest::fixture(u"cli/"_s + reference));
     QVERIFY2(!attendu.isEmpty(), qPrintable(reference));
     const AideCli::Resultat resultat = AideCli::lancer(arguments, m_registre, maintenant);
     QCOMPARE(resultat.erreurs, erreurs);

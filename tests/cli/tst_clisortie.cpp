@@ -62,10 +62,10 @@ void TestCliSortie::initTestCase()
     CREER_BASE(m_dossier.filePath(u"famille.fdb"_s), {u"famille.sql"_s});
     CREER_BASE(m_dossier.filePath(u"nombreuses.fdb"_s), {u"nombreuses.sql"_s});
     for (const QString& base : {u"famille"_s, u"nombreuses"_s}) {
-        AideCli::Reglages reglages;
+        calendrino::ReglagesDeTest reglages;
         reglages.nomBase = m_dossier.filePath(base + u".fdb"_s);
-        QVERIFY(AideCli::ecrire(m_dossier.filePath(base + u".reg"_s),
-                                AideCli::texteRegistre(reglages)));
+        QVERIFY(calendrino::ecrireFichier(m_dossier.filePath(base + u".reg"_s),
+                                          calendrino::texteRegistre(reglages)));
     }
     m_famille = m_dossier.filePath(u"famille.reg"_s);
     m_nombreuses = m_dossier.filePath(u"nombreuses.reg"_s);
@@ -207,7 +207,7 @@ void TestCliSortie::sortieStandardVersUnFichier()
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     const QString journal = dossier.filePath(u"journal.txt"_s);
-    QVERIFY(AideCli::ecrire(journal, "déjà là\n"_ba));
+    QVERIFY(calendrino::ecrireFichier(journal, "déjà là\n"_ba));
     const std::optional<struct stat> avant = etat(journal);
     QVERIFY(avant);
 
@@ -219,7 +219,7 @@ void TestCliSortie::sortieStandardVersUnFichier()
         AideCli::lancer({u"--sortie"_s, chemin}, m_famille, kMaintenant, lancement);
     QCOMPARE(resultat.erreurs, QString());
     QCOMPARE(resultat.statut, 0);
-    QCOMPARE(AideCli::lire(journal), "déjà là\n"_ba + m_exportFamille);
+    QCOMPARE(calendrino::contenuFichier(journal), "déjà là\n"_ba + m_exportFamille);
     const std::optional<struct stat> apres = etat(journal);
     QVERIFY(apres);
     QCOMPARE(apres->st_ino, avant->st_ino);

@@ -53,7 +53,7 @@ void TestMoteurEmbarque::initTestCase()
     m_famille = m_dossier.filePath(u"famille.fdb"_s);
     CREER_BASE(m_famille, {u"famille.sql"_s});
     m_registre = m_dossier.filePath(u"registre.reg"_s);
-    QVERIFY(AideCli::ecrire(m_registre, AideCli::texteRegistre({})));
+    QVERIFY(ecrireFichier(m_registre, texteRegistre({})));
 }
 
 void TestMoteurEmbarque::premierLancement_data()

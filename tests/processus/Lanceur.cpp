@@ -1,8 +1,8 @@
 #include "tests/processus/Lanceur.h"
 
+#include "tests/support/FichiersDeTest.h"
 #include "tests/support/Processus.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,22 +57,11 @@ QProcessEnvironment Lanceur::environnementPartage() const
     return environnement;
 }
 
-QByteArray contenu(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
-}
-
 QByteArray reglagesSur(const QString& base)
 {
-    QString echappe = base;
-    echappe.replace(u'\\', u"\\\\"_s).replace(u'"', u"\\\""_s);
-    return u"Windows Registry Editor Version 5.00\n\n"
-           u"[HKEY_CURRENT_USER\\Software\\Calendrino]\n"
-           u"\"NomBase\"=\"%1\"\n\"NumDossier\"=\"1\"\n\"NomDossier\"=\"Famille\"\n"
-           u"\"NaissanceTous\"=\"1\"\n\"MariagesTous\"=\"1\"\n\"DecesDepuis\"=\"0\"\n"_s
-               .arg(echappe)
-               .toUtf8();
+    ReglagesDeTest reglages;
+    reglages.nomBase = base;
+    return texteRegistre(reglages);
 }
 
 } // namespace calendrino

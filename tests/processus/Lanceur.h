@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/FichiersDeTest.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -37,8 +39,6 @@ private:
 // A settings file naming `base` (dossier 1, everybody's births and
 // marriages, every death), without the host program's keys.
 QByteArray reglagesSur(const QString& base);
-// What `fichier` holds; a mark of its own when it cannot be read.
-QByteArray contenu(const QString& fichier);
 
 // How long to let a program run into a phase (a wait of 30 s, a statement of
 // minutes) before stopping it; and how long a stop may take at most, far

@@ -77,12 +77,8 @@ void TestArrets::signalDansUnePhase()
                                                : m_famille;
     const QString registre =
         m_dossier.filePath(u"registre-%1.reg"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
-    {
-        QFile reglages(registre);
-        QVERIFY(reglages.open(QIODevice::WriteOnly));
-        reglages.write(reglagesSur(base));
-    }
-    const QByteArray avant = contenu(registre);
+    QVERIFY(ecrireFichier(registre, reglagesSur(base)));
+    const QByteArray avant = contenuFichier(registre);
     const Lanceur lanceur(registre);
 
     QProcess programme;
@@ -110,7 +106,7 @@ void TestArrets::signalDansUnePhase()
     QCOMPARE(fin.statut, fenetre ? 0 : 128 + signal);
     if (!fenetre)
         QVERIFY2(!fin.sortie.contains(u"Erreur"_s), qPrintable(fin.sortie));
-    QCOMPARE(contenu(registre), avant);
+    QCOMPARE(contenuFichier(registre), avant);
     // Nobody is left attached to the database.
     if (phase == u"repos" || phase == u"requete") {
         const std::optional<QString> liberee = attendreAttachements(base, 0, 1000);

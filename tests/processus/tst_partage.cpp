@@ -3,7 +3,6 @@
 #include "tests/support/Processus.h"
 #include "tests/support/Programme.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,14 +36,12 @@ void TestPartage::initTestCase()
     m_famille = m_dossier.filePath(u"famille.fdb"_s);
     CREER_BASE(m_famille, {u"famille.sql"_s});
     m_registre = m_dossier.filePath(u"registre.reg"_s);
-    QFile reglages(m_registre);
-    QVERIFY(reglages.open(QIODevice::WriteOnly));
-    reglages.write(reglagesSur(m_famille));
+    QVERIFY(ecrireFichier(m_registre, reglagesSur(m_famille)));
 }
 
 void TestPartage::fenetreDeuxCliEtIsql()
 {
-    const QByteArray avant = contenu(m_registre);
+    const QByteArray avant = contenuFichier(m_registre);
     const Lanceur lanceur(m_registre);
 
     QProcess fenetre;
@@ -88,7 +85,7 @@ void TestPartage::fenetreDeuxCliEtIsql()
     QCOMPARE(fenetre.state(), QProcess::Running);
     const FinDeProgramme fin = arreterParSignal(fenetre, SIGTERM, 10000);
     QVERIFY2(fin.termine && !fin.tueParSignal && fin.statut == 0, qPrintable(fin.sortie));
-    QCOMPARE(contenu(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
 }
 
 QTEST_GUILESS_MAIN(TestPartage)

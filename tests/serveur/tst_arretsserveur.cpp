@@ -3,7 +3,6 @@
 #include "tests/support/Programme.h"
 #include "tests/support/ServeurFirebird.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -63,12 +62,8 @@ void TestArretsServeur::sigtermSurLeServeur()
     const QString base = phase == u"requete" ? m_lente : m_famille;
     const QString registre =
         m_dossier.filePath(u"registre-%1.reg"_s.arg(QString::fromUtf8(QTest::currentDataTag())));
-    {
-        QFile reglages(registre);
-        QVERIFY(reglages.open(QIODevice::WriteOnly));
-        reglages.write(reglagesSur(base));
-    }
-    const QByteArray avant = contenu(registre);
+    QVERIFY(ecrireFichier(registre, reglagesSur(base)));
+    const QByteArray avant = contenuFichier(registre);
     const Lanceur lanceur(registre);
     if (phase == u"attente")
         VERIFIER_SERVEUR(m_serveur.arreter());
@@ -91,7 +86,7 @@ void TestArretsServeur::sigtermSurLeServeur()
     QVERIFY2(fin.termine, qPrintable(fin.sortie));
     QVERIFY2(!fin.tueParSignal, qPrintable(fin.sortie));
     QCOMPARE(fin.statut, fenetre ? 0 : 128 + SIGTERM);
-    QCOMPARE(contenu(registre), avant);
+    QCOMPARE(contenuFichier(registre), avant);
     const std::optional<QString> liberee = attendreAttachements(base, 0, 5000);
     QVERIFY2(!liberee, qPrintable(liberee.value_or(QString())));
 }

@@ -2,6 +2,7 @@
 #include "tests/serveur/ReglagesServeur.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ContenuBase.h"
+#include "tests/support/FichiersDeTest.h"
 #include "tests/support/ServeurFirebird.h"
 
 #include <QFileInfo>
@@ -47,12 +48,6 @@ QStringList lignes(const QByteArray& json, const QString& liste, const QStringLi
         resultat << valeurs.join(u' ');
     }
     return resultat;
-}
-
-QByteArray contenu(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
 }
 
 } // namespace
@@ -184,7 +179,7 @@ void TestCliServeur::demarrageTardif()
 // reason; the settings are left as they were.
 void TestCliServeur::serveurJamaisDemarre()
 {
-    const QByteArray avant = contenu(m_registre);
+    const QByteArray avant = contenuFichier(m_registre);
     VERIFIER_SERVEUR(m_serveur.arreter());
     const Resultat resultat = lancer({u"--attendre"_s, u"12"_s}, environnement());
     VERIFIER_SERVEUR(m_serveur.demarrer());
@@ -195,7 +190,7 @@ void TestCliServeur::serveurJamaisDemarre()
              qPrintable(resultat.erreurs));
     QVERIFY2(resultat.erreurs.contains(u"Unable to complete network request"_s),
              qPrintable(resultat.erreurs));
-    QCOMPARE(contenu(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
 }
 
 void TestCliServeur::connexion_data()
@@ -220,7 +215,7 @@ void TestCliServeur::connexion_data()
 // they were.
 void TestCliServeur::connexion()
 {
-    const QByteArray avant = contenu(m_registre);
+    const QByteArray avant = contenuFichier(m_registre);
     QFETCH(std::optional<QString>, utilisateur);
     QFETCH(std::optional<QString>, motDePasse);
     QFETCH(int, statut);
@@ -248,7 +243,7 @@ void TestCliServeur::connexion()
         if (motDePasse)
             QVERIFY(!resultat.erreurs.contains(*motDePasse));
     }
-    QCOMPARE(contenu(m_registre), avant);
+    QCOMPARE(contenuFichier(m_registre), avant);
 }
 
 // After all of the above, the database holds what it held at the start.

@@ -2,6 +2,7 @@
 #include "tests/serveur/ReglagesServeur.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/ContenuBase.h"
+#include "tests/support/FichiersDeTest.h"
 #include "tests/support/ServeurFirebird.h"
 #include "tests/support/VariableTemporaire.h"
 #include "ui/ChampFichier.h"
@@ -43,12 +44,6 @@ QStringList lignes(const ListeAnniversaires& liste, const QStringList& colonnes)
 }
 
 enum class Action { ChangerDeMois, DoubleCliquerUnMariage, Connecter };
-
-QByteArray contenu(const QString& fichier)
-{
-    QFile lu(fichier);
-    return lu.open(QIODevice::ReadOnly) ? lu.readAll() : QByteArray("(illisible)");
-}
 
 } // namespace
 
@@ -226,7 +221,7 @@ void TestFenetreServeur::demarrage()
         QVERIFY(QFile::remove(m_registre));
         ecrireReglages(m_registre, m_nomBase, {});
     }
-    const QByteArray avant = contenu(m_registre);
+    const QByteArray avant = contenuFichier(m_registre);
     if (serveurPretApres == 0)
         VERIFIER_SERVEUR(m_serveur.demarrer());
     else
@@ -260,7 +255,7 @@ void TestFenetreServeur::demarrage()
             QCOMPARE(nomBaseEnregistre(m_registre), m_nomBaseHote);
         } else {
             // Nothing to take: the settings stay for the next start.
-            QCOMPARE(contenu(m_registre), avant);
+            QCOMPARE(contenuFichier(m_registre), avant);
         }
     }
 }
@@ -292,7 +287,7 @@ void TestFenetreServeur::connexionRefusee()
         QVERIFY(QFile::remove(m_registre));
         ecrireReglages(m_registre, m_nomBase, {});
     }
-    const QByteArray avant = contenu(m_registre);
+    const QByteArray avant = contenuFichier(m_registre);
     {
         const VariableTemporaire variableUtilisateur("ISC_USER", utilisateur);
         const VariableTemporaire variableMotDePasse("ISC_PASSWORD", motDePasse);
@@ -304,7 +299,7 @@ void TestFenetreServeur::connexionRefusee()
         QCOMPARE(m_messages, QStringList());
         // Without host keys nothing is stored: the next start tries again.
         if (!hote)
-            QCOMPARE(contenu(m_registre), avant);
+            QCOMPARE(contenuFichier(m_registre), avant);
 
         controle<ChampFichier>("FileNameBase")->setText(m_nomBase);
         controle<QPushButton>("BoutonBase")->click();

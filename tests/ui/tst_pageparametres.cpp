@@ -1,5 +1,6 @@
 #include "core/LancementOuvertureSession.h"
 #include "tests/support/BaseDeTest.h"
+#include "tests/support/FichiersDeTest.h"
 #include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"
 #include "tests/ui/BancFenetre.h"
@@ -31,12 +32,6 @@ namespace {
 
 const QString kLimiteInvalide = u"Valeur pour sélection décédés invalide"_s;
 const QString kErreurBase = u"Erreur BASE : Impossible de se connecter cette base"_s;
-
-QByteArray contenu(const QString& chemin)
-{
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-}
 
 // Replaces the text of a line edit as a user does: select all, type.
 void saisir(QLineEdit& edition, const QString& texte)
@@ -154,7 +149,7 @@ void TestPageParametres::enregistrerLimite()
     CONTROLES(c, *fenetre);
     auto* edition = c.DecesDepuis->findChild<QLineEdit*>();
     QVERIFY(edition);
-    const QByteArray avant = contenu(m_banc->fichierRegistre());
+    const QByteArray avant = contenuFichier(m_banc->fichierRegistre());
 
     saisir(*edition, saisie);
     QCOMPARE(c.DecesDepuis->text(), saisie);
@@ -163,7 +158,7 @@ void TestPageParametres::enregistrerLimite()
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     if (!acceptee) {
         QCOMPARE(m_banc->vu.messages, QStringList{kLimiteInvalide});
-        QCOMPARE(contenu(m_banc->fichierRegistre()), avant);
+        QCOMPARE(contenuFichier(m_banc->fichierRegistre()), avant);
         QCOMPARE(c.ComboBoxMois->currentIndex(), 2);
         QCOMPARE(c.DecesDepuis->text(), saisie);
         return;
@@ -280,7 +275,7 @@ void TestPageParametres::enregistrementImpossible()
              qPrintable(m_banc->vu.erreurs.at(0)));
     QCOMPARE(m_banc->vu.messages, QStringList());
     QCOMPARE(c.ComboBoxMois->currentIndex(), 2);
-    QCOMPARE(contenu(m_banc->fichierRegistre()), QByteArray("pas un registre\n"));
+    QCOMPARE(contenuFichier(m_banc->fichierRegistre()), QByteArray("pas un registre\n"));
 }
 
 void TestPageParametres::connecter_data()
@@ -497,17 +492,17 @@ void TestPageParametres::enregistrerOuvertureSession()
     CONTROLES(c, *fenetre);
     QVERIFY(!c.CheckBoxOuvertureSession->isChecked());
     c.BoutonEnregistrer->click();
-    const QByteArray sansEntree = contenu(m_banc->fichierRegistre());
+    const QByteArray sansEntree = contenuFichier(m_banc->fichierRegistre());
     QVERIFY(!QFileInfo::exists(m_banc->entreeOuvertureSession()));
 
     c.CheckBoxOuvertureSession->click();
     c.BoutonEnregistrer->click();
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
-    QCOMPARE(contenu(m_banc->fichierRegistre()), sansEntree);
+    QCOMPARE(contenuFichier(m_banc->fichierRegistre()), sansEntree);
     QVERIFY(QFileInfo(m_banc->entreeOuvertureSession()).isFile());
     QVERIFY(c.CheckBoxOuvertureSession->isChecked());
-    const QString texte = QString::fromUtf8(contenu(m_banc->entreeOuvertureSession()));
+    const QString texte = QString::fromUtf8(contenuFichier(m_banc->entreeOuvertureSession()));
     QVERIFY2(texte.contains(u"\nExec="_s + programme + u" 60\n"_s), qPrintable(texte));
 
     const QString marque = m_dossier->filePath(u"lance.txt"_s);
@@ -519,8 +514,8 @@ void TestPageParametres::enregistrerOuvertureSession()
     gio.start(QStringLiteral(CALENDRINO_GIO), {u"launch"_s, m_banc->entreeOuvertureSession()});
     QVERIFY(gio.waitForFinished());
     QVERIFY2(gio.exitCode() == 0, gio.readAll().constData());
-    QTRY_VERIFY_WITH_TIMEOUT(contenu(marque).endsWith("\n60\n"), 30000);
-    QCOMPARE(QString::fromUtf8(contenu(marque)), programme + u"\n60\n"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(contenuFichier(marque).endsWith("\n60\n"), 30000);
+    QCOMPARE(QString::fromUtf8(contenuFichier(marque)), programme + u"\n60\n"_s);
 
     {
         const std::unique_ptr<TFMain> relue = m_banc->ouvrir();
@@ -534,7 +529,7 @@ void TestPageParametres::enregistrerOuvertureSession()
     QCOMPARE(m_banc->vu.erreurs, QStringList());
     QVERIFY(!QFileInfo::exists(m_banc->entreeOuvertureSession()));
     QVERIFY(!c.CheckBoxOuvertureSession->isChecked());
-    QCOMPARE(contenu(m_banc->fichierRegistre()), sansEntree);
+    QCOMPARE(contenuFichier(m_banc->fichierRegistre()), sansEntree);
 }
 
 // "Annuler" shows again whether the entry exists, whatever was ticked.
