@@ -2,8 +2,10 @@
 
 #include "tests/support/FichiersDeTest.h"
 #include "tests/support/Processus.h"
+#include "tests/support/Programme.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,6 +57,14 @@ QProcessEnvironment Lanceur::environnementPartage() const
                                  trouve.captured(2).replace(u"'\\''"_s, u"'"_s));
     }
     return environnement;
+}
+
+std::optional<QString> entrerDansLaPhase(const QString& phase, const QString& base)
+{
+    if (phase == u"repos")
+        return attendreAttachements(base, 1, 60000);
+    QTest::qWait(kDansLaPhase);
+    return std::nullopt;
 }
 
 QByteArray reglagesSur(const QString& base)

@@ -46,4 +46,9 @@ QByteArray reglagesSur(const QString& base);
 constexpr int kDansLaPhase = 1500;
 constexpr int kFinAuPlusTard = 15000;
 
+// Lets a program just started run into `phase`: at rest ("repos") until it
+// is attached to `base`, in any other phase for kDansLaPhase. Says why when
+// it never got there.
+std::optional<QString> entrerDansLaPhase(const QString& phase, const QString& base);
+
 } // namespace calendrino

@@ -72,12 +72,8 @@ void TestArretsServeur::sigtermSurLeServeur()
     lanceur.programme(programme, fenetre,
                       phase == u"attente" ? std::optional<int>(30) : std::nullopt);
     QVERIFY2(programme.waitForStarted(), qPrintable(programme.errorString()));
-    if (phase == u"repos") {
-        const std::optional<QString> ouverte = attendreAttachements(base, 1, 60000);
-        QVERIFY2(!ouverte, qPrintable(ouverte.value_or(QString())));
-    } else {
-        QTest::qWait(kDansLaPhase);
-    }
+    const std::optional<QString> horsPhase = entrerDansLaPhase(phase, base);
+    QVERIFY2(!horsPhase, qPrintable(horsPhase.value_or(QString())));
     QCOMPARE(programme.state(), QProcess::Running);
 
     const FinDeProgramme fin = arreterParSignal(programme, SIGTERM, kFinAuPlusTard);
