@@ -12,6 +12,10 @@ namespace calendrino {
 // numeric user id on POSIX systems).
 QString identifiantUtilisateur();
 
+// The current user's home folder as the system's user database records it,
+// whatever HOME says; empty when it records none.
+QString dossierPersonnel();
+
 // Makes `chemin` a folder that only the current user may enter, creating it
 // when absent. Gives the reason when it cannot: its parent is missing, or it
 // is a file, a link or another user's folder.

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,20 @@ namespace calendrino {
 QString identifiantUtilisateur()
 {
     return QString::number(getuid());
+}
+
+QString dossierPersonnel()
+{
+    long taille = sysconf(_SC_GETPW_R_SIZE_MAX);
+    QByteArray tampon(taille > 0 ? taille : 16384, Qt::Uninitialized);
+    struct passwd entree
+    {
+    };
+    struct passwd* trouvee = nullptr;
+    if (getpwuid_r(getuid(), &entree, tampon.data(), tampon.size(), &trouvee) != 0 || !trouvee ||
+        !trouvee->pw_dir)
+        return {};
+    return QFile::decodeName(trouvee->pw_dir);
 }
 
 std::optional<QString> preparerDossierPrive(const QString& chemin)
