@@ -22,16 +22,17 @@ if [ ! -x /usr/bin/time ]; then
         exit 1
     fi
 fi
-construire calendrino-genere calendrino-bench-fenetre calendrino-cli
-# isql-fb, the engine's own time, runs the engine in the mode Calendrino uses.
-variables=$("$build/cli/calendrino-cli" --variables-firebird)
-eval "$variables"
+construire calendrino-genere calendrino-bench-fenetre calendrino-cli calendrino-moteur
 
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(100000 1000000)
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/calendrino-bench"
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
+# The user's engine of the benchmark's own, which stays up between the runs
+# as it does between a user's programs; isql-fb, the engine's own time, goes
+# through it as Calendrino does.
+export CALENDRINO_MOTEUR="$travail/moteur" CALENDRINO_MOTEUR_INACTIVITE=3600
 mkdir -p "$cache"
 export QT_QPA_PLATFORM=offscreen
 fenetre="$build/bench/calendrino-bench-fenetre"
@@ -47,6 +48,14 @@ reglages() {
     printf 'Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Calendrino]\n'
     printf '"NomBase"="%s"\n"NumDossier"="1"\n"NomDossier"=""\n' "$chemin"
     printf '"NaissanceTous"="0"\n"MariagesTous"="0"\n"DecesDepuis"="0"\n\n'
+}
+
+# isql-fb on a database through the user's engine, started if need be, as
+# calendrino-cli --isql runs it (a command line for hyperfine).
+isql_sur() {
+    "$cli" --isql "$1" -- -q -i /dev/null >/dev/null
+    printf "isql-fb -q -user SYSDBA -fetch_password '%s' '%s:%s'" \
+        "$CALENDRINO_MOTEUR/mot-de-passe" "$(cat "$CALENDRINO_MOTEUR/adresse")" "$1"
 }
 
 # One run of a command timed by hyperfine (no shell, output discarded), as
@@ -66,8 +75,8 @@ lancer() {
 # One round: every process-level figure once, in turn, so that a slower spell
 # of the machine weighs on all of them alike.
 tour() {
-    une_fois moteur "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql'"
-    une_fois moteur_autre "isql-fb -q -user SYSDBA '$base' -i '$travail/autre.sql'"
+    une_fois moteur "$(isql_sur "$base") -i '$travail/mois.sql'"
+    une_fois moteur_autre "$(isql_sur "$base") -i '$travail/autre.sql'"
     une_fois cli "'$cli' --base '$base' --mois $mois --format json"
     lancer "$fenetre" demarrage "$base"
     lancer "$fenetre" nu
@@ -121,7 +130,7 @@ for n in "${tailles[@]}"; do
     printf '%s persons: engine %s ms, cli %s ms, first refresh %s ms, again %s ms, month switch %s ms, start-up %s ms, bare %s ms\n' \
         "$n" "$moteur" "$json" "$premier" "$rafraichissement" "$changement" "$demarrage" "$nu" >&2
 
-    m_moteur=$(memoire "isql-fb -q -user SYSDBA '$base' -i '$travail/mois.sql'")
+    m_moteur=$(memoire "$(isql_sur "$base") -i '$travail/mois.sql'")
     m_cli=$(memoire "'$cli' --base '$base' --mois $mois --format json")
     m_fenetre=$(memoire "'$fenetre' rafraichir '$base' $autre 1")
     m_demarrage=$(memoire "'$fenetre' demarrage '$base' \$EPOCHREALTIME")

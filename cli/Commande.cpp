@@ -14,8 +14,10 @@
 #include "cli/Sortie.h"
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
+#include "db/DossierMoteur.h"
 #include "db/ErreurBase.h"
-#include "db/MoteurEmbarque.h"
+#include "db/MoteurUtilisateur.h"
+#include "plateforme/Processus.h"
 #include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
 
@@ -82,18 +84,27 @@ private:
     QList<Anniversaire> m_entrees;
 };
 
-// Between single quotes for a POSIX shell.
-QString entreApostrophes(QString texte)
+// isql-fb on a local database through the user's engine, in place of this
+// process; returns only on failure.
+[[noreturn]] void lancerIsql(const QStringList& demande)
 {
-    return u'\'' + texte.replace(u'\'', u"'\\''"_s) + u'\'';
-}
-
-// What another program needs to open a local database beside this one, as
-// shell lines: eval "$(calendrino-cli --variables-firebird)".
-QString variablesFirebird(const EnvironnementFirebird& environnement)
-{
-    return u"export FIREBIRD=%1\nexport FIREBIRD_LOCK=%2\n"_s.arg(
-        entreApostrophes(environnement.racine), entreApostrophes(environnement.verrou));
+    const QString& base = demande.constFirst();
+    if (!estFichierLocal(base)) {
+        throw EchecCommande(Statut::Option,
+                            u"--isql : « %1 » n'est pas une base locale ; isql-fb l'ouvre "
+                            u"lui-même."_s.arg(base));
+    }
+    AccesMoteur acces;
+    try {
+        acces = rejoindreMoteur();
+    } catch (const ErreurBase& erreur) {
+        throw EchecCommande(Statut::Base, erreur.message());
+    }
+    const QStringList arguments = QStringList{u"-user"_s, acces.utilisateur, u"-fetch_password"_s,
+                                              DossierMoteur::duProcessus().motDePasse()} +
+                                  demande.mid(1) + QStringList{nomPourMoteur(acces.adresse, base)};
+    const QString raison = remplacerProcessus(u"isql-fb"_s, arguments);
+    throw EchecCommande(Statut::Base, u"isql-fb : %1"_s.arg(raison));
 }
 
 // Reads the lists that `releve` covers and hands their entries to
@@ -129,18 +140,8 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         sortie.terminer();
         return int(Statut::Reussite);
     }
-    case LectureOptions::Demande::VariablesFirebird: {
-        EnvironnementFirebird firebird;
-        try {
-            firebird = preparerMoteurEmbarque();
-        } catch (const ErreurBase& erreur) {
-            throw EchecCommande(Statut::Base, erreur.message());
-        }
-        Sortie sortie({}, environnement.sortie);
-        sortie.ecrire(variablesFirebird(firebird));
-        sortie.terminer();
-        return int(Statut::Reussite);
-    }
+    case LectureOptions::Demande::Isql:
+        lancerIsql(lecture.isql);
     case LectureOptions::Demande::Executer:
         break;
     }

@@ -49,9 +49,9 @@ const QString kDescription =
     u"réglages ; 4 sortie impossible à écrire ou notification impossible à envoyer ; "
     u"128 + N arrêt par le signal N (143 SIGTERM, 130 SIGINT, 129 SIGHUP).\n"
     u"\n"
-    u"--variables-firebird écrit les variables FIREBIRD et FIREBIRD_LOCK avec lesquelles un "
-    u"autre programme ouvre une base locale en même temps : "
-    u"eval \"$(calendrino-cli --variables-firebird)\"."_s;
+    u"Une base locale est ouverte par le moteur Firebird de l'utilisateur, que Calendrino "
+    u"démarre au besoin. calendrino-cli --isql BASE [-- OPTIONS] ouvre isql-fb sur BASE par "
+    u"ce moteur, en même temps que Calendrino."_s;
 
 // A value that the option does not take; the message names both.
 class ValeurIncorrecte : public std::runtime_error
@@ -164,7 +164,7 @@ Options options(const QCommandLineParser& parseur)
 
 LectureOptions erreur(const QString& message)
 {
-    return {LectureOptions::Demande::Erreur, {}, message};
+    return {LectureOptions::Demande::Erreur, {}, message, {}};
 }
 
 } // namespace
@@ -175,14 +175,15 @@ LectureOptions lireOptions(const QStringList& arguments)
     parseur.setApplicationDescription(kDescription);
     const QCommandLineOption aide({u"h"_s, u"aide"_s, u"help"_s}, u"Affiche cette aide."_s);
     const QCommandLineOption version(u"version"_s, u"Affiche la version."_s);
-    const QCommandLineOption variablesFirebird(
-        u"variables-firebird"_s,
-        u"Écrit, pour un shell, les variables FIREBIRD et FIREBIRD_LOCK avec lesquelles un autre "
-        u"programme (isql-fb) ouvre une base locale en même temps que Calendrino."_s);
+    const QCommandLineOption isql(
+        u"isql"_s,
+        u"Ouvre isql-fb sur la base locale BASE par le moteur de l'utilisateur, en même temps que "
+        u"Calendrino ; les arguments après -- vont à isql-fb."_s,
+        u"BASE"_s);
     parseur.addOptions({
         aide,
         version,
-        variablesFirebird,
+        isql,
         {u"attendre"_s,
          u"Réessaie la connexion toutes les 5 secondes pendant S secondes avant d'abandonner "
          u"(par défaut une seule tentative)."_s,
@@ -227,12 +228,16 @@ LectureOptions lireOptions(const QStringList& arguments)
         const QString suite = parseur.helpText().section(u'\n', 1);
         return {LectureOptions::Demande::Aide,
                 {},
-                u"Utilisation : calendrino-cli [options]\n"_s + suite};
+                u"Utilisation : calendrino-cli [options]\n"_s + suite,
+                {}};
     }
     if (parseur.isSet(version))
-        return {LectureOptions::Demande::Version, {}, u"calendrino-cli "_s + kVersion};
-    if (parseur.isSet(variablesFirebird))
-        return {LectureOptions::Demande::VariablesFirebird, {}, {}};
+        return {LectureOptions::Demande::Version, {}, u"calendrino-cli "_s + kVersion, {}};
+    if (parseur.isSet(isql))
+        return {LectureOptions::Demande::Isql,
+                {},
+                {},
+                QStringList{parseur.value(isql)} + parseur.positionalArguments()};
     if (!parseur.positionalArguments().isEmpty())
         return erreur(u"Argument inattendu : « %1 »."_s.arg(parseur.positionalArguments().first()));
     for (const QString& option : parseur.optionNames()) {
@@ -241,7 +246,7 @@ LectureOptions lireOptions(const QStringList& arguments)
                 option.size() == 1 ? u"-"_s : u"--"_s, option));
     }
     try {
-        return {LectureOptions::Demande::Executer, options(parseur), {}};
+        return {LectureOptions::Demande::Executer, options(parseur), {}, {}};
     } catch (const std::runtime_error& refus) {
         return erreur(QString::fromUtf8(refus.what()));
     }

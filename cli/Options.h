@@ -32,11 +32,13 @@ struct Options
 // error whose message names the option or value at fault.
 struct LectureOptions
 {
-    enum class Demande { Executer, Aide, Version, VariablesFirebird, Erreur };
+    enum class Demande { Executer, Aide, Version, Isql, Erreur };
 
     Demande demande = Demande::Executer;
     Options options;
     QString texte; // the help, the version or the error message
+    // With Isql: the database, then isql-fb's own options.
+    QStringList isql;
 };
 
 // `arguments` begins with the program's name.

@@ -1,9 +1,10 @@
 #include "db/Connexion.h"
 
 #include "db/ArretFirebird.h"
+#include "db/DossierMoteur.h"
 #include "db/ErreurBase.h"
 #include "db/Identifiants.h"
-#include "db/MoteurEmbarque.h"
+#include "db/MoteurUtilisateur.h"
 
 #include <QSqlError>
 
@@ -35,12 +36,12 @@ void Connexion::definirNomBase(const QString& nom)
 {
     if (estConnectee())
         throw ErreurBase(QStringLiteral("Le nom de la base ne change pas pendant la connexion"));
-    base().setDatabaseName(nom);
+    m_nomBase = nom;
 }
 
 QString Connexion::nomBase() const
 {
-    return base().databaseName();
+    return m_nomBase;
 }
 
 bool Connexion::estConnectee() const
@@ -48,20 +49,44 @@ bool Connexion::estConnectee() const
     return base().isOpen();
 }
 
+bool Connexion::ouvrir(const QString& nomClient, const QString& utilisateur,
+                       const QString& motDePasse)
+{
+    QSqlDatabase base = this->base();
+    base.setDatabaseName(nomClient);
+    // This form of open() hands the password to the driver without keeping it.
+    if (base.open(utilisateur, motDePasse))
+        return true;
+    m_erreur = base.lastError().text();
+    base.close();
+    return false;
+}
+
 void Connexion::connecter()
 {
     if (estConnectee())
         return;
-    preparerMoteurEmbarque();
-    QSqlDatabase base = this->base();
-    const Identifiants identifiants = identifiantsConnexion();
-    // This form of open() hands the password to the driver without keeping it.
-    if (!base.open(identifiants.utilisateur, identifiants.motDePasse)) {
-        const QString message = base.lastError().text();
-        base.close();
-        throw ErreurBase(message);
+    suivreArretsFirebird();
+    bool ouverte = false;
+    if (estFichierLocal(m_nomBase)) {
+        AccesMoteur acces = rejoindreMoteur();
+        ouverte =
+            ouvrir(nomPourMoteur(acces.adresse, m_nomBase), acces.utilisateur, acces.motDePasse);
+        // The engine may have stopped, idle, between reading its address and
+        // the connection: a new one is then at another address.
+        if (!ouverte) {
+            const AccesMoteur nouveau = rejoindreMoteur();
+            if (nouveau.adresse != acces.adresse)
+                ouverte = ouvrir(nomPourMoteur(nouveau.adresse, m_nomBase), nouveau.utilisateur,
+                                 nouveau.motDePasse);
+        }
+    } else {
+        const Identifiants identifiants = identifiantsConnexion();
+        ouverte = ouvrir(m_nomBase, identifiants.utilisateur, identifiants.motDePasse);
     }
-    suivreConnexion(base);
+    if (!ouverte)
+        throw ErreurBase(m_erreur);
+    suivreConnexion(base());
     m_transactionActive = false;
 }
 

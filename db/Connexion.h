@@ -15,7 +15,7 @@ namespace calendrino {
 // The driver attaches in dialect 3 with UTF8 as the connection character
 // set; the server converts the database's ISO8859_1 texts, so they read as
 // the database holds them. User name and password come from
-// identifiantsConnexion().
+// identifiantsConnexion() for a server, from the user's engine for a file.
 //
 // The transaction (concurrency, wait, read-write: Firebird's defaults) is
 // started by demarrerTransaction(), which the lists call before each
@@ -29,9 +29,9 @@ public:
     explicit Connexion(QObject* parent = nullptr);
     ~Connexion() override;
 
-    // A file path opens the database with the embedded engine, "host:/path"
-    // reaches a server; the name goes to the client unchanged. Only while
-    // closed.
+    // A file path opens the database through the user's own engine
+    // (MoteurUtilisateur), "host:/path" reaches that server with the
+    // connection's user name and password. Only while closed.
     void definirNomBase(const QString& nom);
     QString nomBase() const;
 
@@ -56,7 +56,12 @@ Q_SIGNALS:
     void fermetureDemandee();
 
 private:
+    // False with the driver's text in m_erreur.
+    bool ouvrir(const QString& nomClient, const QString& utilisateur, const QString& motDePasse);
+
     const QString m_nomConnexion;
+    QString m_nomBase;
+    QString m_erreur;
     bool m_transactionActive = false;
 };
 

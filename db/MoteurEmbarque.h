@@ -1,29 +1,14 @@
 #pragma once
 
-#include <QString>
-
 namespace calendrino {
 
-// Where the embedded Firebird engine of this process finds its
-// configuration (FIREBIRD) and keeps its lock files (FIREBIRD_LOCK).
-struct EnvironnementFirebird
-{
-    QString racine;
-    QString verrou;
-};
-
-// Sets up, once per process and before the first connection, how the
-// program uses Firebird's embedded engine. A FIREBIRD or FIREBIRD_LOCK that
-// the user set is used as it is. Otherwise both point into a folder of the
-// current user's own, made private to that user (under XDG_RUNTIME_DIR, else
-// the temporary folder): the lock folder itself, and an engine root whose
-// firebird.conf takes the system's and sets ServerMode to SuperClassic, the
-// rest linked from the system's root. In that mode the engine opens a
-// database file shared, through the lock folder, with every other process
-// that uses the same root and lock folder (the window, calendrino-cli,
-// isql-fb given the two variables), where the default mode keeps it for one
-// process. A database on a server is not concerned. Throws ErreurBase naming
-// the folder that cannot be made so.
-EnvironnementFirebird preparerMoteurEmbarque();
+// For a program that builds a new database file alone (the demo and test
+// generators): the embedded engine in its default mode, where a process
+// keeps a file for itself and every other is refused, needs a lock folder
+// the user can write. When FIREBIRD_LOCK is unset, points it at one of the
+// user's own, beside the user's engine; an isql-fb started by the program
+// inherits it. Throws ErreurBase naming the folder that cannot be made so.
+// The program itself never opens a database with the embedded engine.
+void preparerMoteurEmbarque();
 
 } // namespace calendrino

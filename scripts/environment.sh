@@ -2,9 +2,9 @@
 racine="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$racine/build/release"
 
-# The embedded engine's lock folder and configuration (FIREBIRD_LOCK,
-# FIREBIRD) are prepared by the programs themselves; a script that runs
-# isql-fb beside them takes them from calendrino-cli --variables-firebird.
+# The programs open local databases through the user's own Firebird server,
+# which they start when needed; a script runs isql-fb beside them with
+# calendrino-cli --isql BASE -- OPTIONS.
 
 # Builds the given targets, or everything, with the release preset.
 construire() {

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/environment.sh"
 "$racine/scripts/install.sh"
-construire calendrino calendrino-cli calendrino-genere
+construire calendrino calendrino-cli calendrino-moteur calendrino-genere
 
 donnees="${XDG_DATA_HOME:-$HOME/.local/share}/calendrino"
 demo="$donnees/demo.fdb"
@@ -31,11 +31,9 @@ if [ ! -f "$registre" ]; then
     )
 fi
 
-# With the engine's mode and lock folder that Calendrino uses, so that the
-# count runs even beside a Calendrino already open on the demo.
-variables=$("$build/cli/calendrino-cli" --variables-firebird)
-eval "$variables"
-comptes=$(isql-fb -q -ch UTF8 -user SYSDBA "$demo" <<'SQL' | awk 'NF'
+# Through the user's engine, as Calendrino opens it, so that the count runs
+# even beside a Calendrino already open on the demo.
+comptes=$("$build/cli/calendrino-cli" --isql "$demo" -- -q -ch UTF8 <<'SQL' | awk 'NF'
 SET HEADING OFF;
 SELECT (SELECT COUNT(*) FROM INDIVIDU), (SELECT COUNT(*) FROM EVENEMENTS_FAM WHERE EV_FAM_TYPE = 'MARR'),
        (SELECT COUNT(*) FROM DOSSIER) FROM RDB$DATABASE;

@@ -59,14 +59,16 @@ base="$travail/juillet.fdb"
     cat "$racine/tests/fixtures/schema.sql" "$racine/tests/fixtures/cli/notification.sql"
     echo "COMMIT;"
 } > "$travail/base.sql"
-# With the installed program's engine mode and lock folder.
-variables=$(calendrino-cli --variables-firebird) || echec "calendrino-cli --variables-firebird failed"
-eval "$variables"
-isql-fb -q -b -ch UTF8 -i "$travail/base.sql" || echec "the fixture database was not built"
+# A new file, made by isql-fb alone with the embedded engine.
+mkdir -p "$travail/verrous"
+FIREBIRD_LOCK="$travail/verrous" isql-fb -q -b -ch UTF8 -i "$travail/base.sql" ||
+    echec "the fixture database was not built"
 
 export HOME="$travail/maison" XDG_CONFIG_HOME="$travail/maison/.config"
 mkdir -p "$HOME"
 export CALENDRINO_REGISTRE="$travail/registre.reg"
+# The user's engine in a folder of the test's, which goes with it.
+export CALENDRINO_MOTEUR="$travail/moteur" CALENDRINO_MOTEUR_INACTIVITE=2
 chemin=$(printf '%s' "$base" | sed -e 's/\\/\\\\/g' -e 's/"/\\"/g')
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Calendrino]\r\n"NomBase"="%s"\r\n"NumDossier"="1"\r\n"NomDossier"="Juillet"\r\n' \
     "$chemin" > "$CALENDRINO_REGISTRE"
@@ -78,6 +80,11 @@ for nom in "DUPONT  *Marie  *1979" "BÉBÉ  *Noé  *2008" "MARTIN Paul  *L'ÉCUY
     grep -q "$nom" "$travail/juillet.txt" || echec "calendrino-cli's July lacks « $nom »: $(cat "$travail/juillet.txt")"
 done
 echo "Installed calendrino-cli: $(grep -c . "$travail/juillet.txt") lines for July, as expected."
+# Through the installed keeper of the user's engine, and the system's server.
+garde=$(pgrep -f "calendrino-moteur $travail/moteur" | head -n 1) || echec "no keeper of the user's engine runs"
+[ "$(readlink "/proc/$garde/exe")" = /usr/libexec/calendrino/calendrino-moteur ] ||
+    echec "the keeper is $(readlink "/proc/$garde/exe"), not the installed one"
+echo "Installed keeper: /usr/libexec/calendrino/calendrino-moteur serves $(cat "$travail/moteur/adresse")."
 
 # The installed window, offscreen: still running after five seconds, then
 # ended by timeout's SIGTERM (status 124; 137 would mean it had to be

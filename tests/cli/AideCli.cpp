@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +19,13 @@ void preparer(QProcess& cli, const QStringList& arguments, const QString& regist
     environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
     environnement.insert(u"LD_PRELOAD"_s, QStringLiteral(CALENDRINO_LIBFAKETIME));
     environnement.insert(u"FAKETIME"_s, u"@"_s + maintenant);
+    // The engine's CURRENT_DATE is its server's clock: one engine per moment.
+    if (environnement.contains(u"CALENDRINO_MOTEUR"_s)) {
+        QString moment = maintenant;
+        moment.replace(QRegularExpression(u"[^0-9]"_s), u"-"_s);
+        environnement.insert(u"CALENDRINO_MOTEUR"_s,
+                             environnement.value(u"CALENDRINO_MOTEUR"_s) + u'/' + moment);
+    }
     for (const auto& [nom, valeur] : lancement.variables)
         environnement.insert(nom, valeur);
     if (lancement.ajuster)

@@ -2,7 +2,6 @@
 #include "db/Connexion.h"
 #include "db/ErreurBase.h"
 #include "db/ListeAnniversaires.h"
-#include "db/MoteurEmbarque.h"
 #include "db/RequetesAnniversaires.h"
 #include "plateforme/Arret.h"
 #include "tests/support/BaseDeTest.h"
@@ -74,7 +73,7 @@ void TestArretFirebird::requeteInterrompue()
 // for the engine's shutdown, which is refused and turned into the stop.
 void TestArretFirebird::signalPrisParLeClient()
 {
-    preparerMoteurEmbarque();
+    suivreArretsFirebird();
     QCOMPARE(arretDemande(), 0);
     QVERIFY(fb_shutdown(0, fb_shutrsn_signal) != 0);
     QCOMPARE(arretDemande(), SIGTERM);

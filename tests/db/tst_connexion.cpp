@@ -142,9 +142,11 @@ void TestConnexion::utilisateur_data()
     QTest::addColumn<std::optional<QString>>("iscUser");
     QTest::addColumn<QString>("attendu");
 
+    // A local file is opened by the user's engine with its own login,
+    // whatever the variables meant for a server say.
     QTest::newRow("par défaut") << std::optional<QString>() << u"SYSDBA"_s;
     QTest::newRow("variable vide") << std::optional(QString()) << u"SYSDBA"_s;
-    QTest::newRow("ISC_USER") << std::optional(u"CALENDRINO"_s) << u"CALENDRINO"_s;
+    QTest::newRow("ISC_USER") << std::optional(u"CALENDRINO"_s) << u"SYSDBA"_s;
 }
 
 void TestConnexion::utilisateur()

@@ -60,6 +60,7 @@ QStringList fichiersAttendus()
     QStringList attendus{
         u"bin/calendrino"_s,
         u"bin/calendrino-cli"_s,
+        u"libexec/calendrino/calendrino-moteur"_s,
         u"share/applications/calendrino.desktop"_s,
         u"share/metainfo/example.calendrino.Calendrino.metainfo.xml"_s,
         u"share/man/man1/calendrino.1"_s,
@@ -148,7 +149,8 @@ void TestInstallation::fichiers()
         attendus << prefixe.mid(1) + u'/' + fichier;
     QCOMPARE(fichiersSous(destdir.path()), attendus);
 
-    for (const QString& programme : {u"bin/calendrino"_s, u"bin/calendrino-cli"_s}) {
+    for (const QString& programme : {u"bin/calendrino"_s, u"bin/calendrino-cli"_s,
+                                     u"libexec/calendrino/calendrino-moteur"_s}) {
         QVERIFY2(QFileInfo(destdir.filePath(prefixe.mid(1) + u'/' + programme)).isExecutable(),
                  qPrintable(programme));
     }
@@ -279,7 +281,7 @@ void TestInstallation::manuels()
         QVERIFY2(lue.texte.contains(u'\n' + section + u'\n'), qPrintable(section));
     }
     for (const QString& variable :
-         {u"CALENDRINO_REGISTRE"_s, u"XDG_CONFIG_HOME"_s, u"FIREBIRD_LOCK"_s, u"ISC_USER"_s,
+         {u"CALENDRINO_REGISTRE"_s, u"XDG_CONFIG_HOME"_s, u"CALENDRINO_MOTEUR"_s, u"ISC_USER"_s,
           u"ISC_PASSWORD"_s, u"registre.reg"_s}) {
         QVERIFY2(lue.texte.contains(variable), qPrintable(variable));
     }

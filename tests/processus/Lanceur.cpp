@@ -4,7 +4,6 @@
 #include "tests/support/Processus.h"
 #include "tests/support/Programme.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,22 +40,10 @@ void Lanceur::programme(QProcess& processus, bool fenetre, std::optional<int> at
                            QStringList{u"--format"_s, u"json"_s});
 }
 
-QProcessEnvironment Lanceur::environnementPartage() const
+void Lanceur::isql(QProcess& processus, const QString& base) const
 {
-    QProcess variables;
-    cli(variables, {u"--variables-firebird"_s});
-    if (attendreFin(variables, 60000) || variables.exitCode() != 0)
-        return {};
-    QProcessEnvironment environnement = this->environnement();
-    // export NOM='valeur', a quote inside written '\''
-    static const QRegularExpression ligne(u"^export (\\w+)='(.*)'$"_s);
-    for (const QString& texte : QString::fromUtf8(variables.readAllStandardOutput()).split(u'\n')) {
-        const QRegularExpressionMatch trouve = ligne.match(texte);
-        if (trouve.hasMatch())
-            environnement.insert(trouve.captured(1),
-                                 trouve.captured(2).replace(u"'\\''"_s, u"'"_s));
-    }
-    return environnement;
+    processus.setProcessChannelMode(QProcess::MergedChannels);
+    cli(processus, {u"--isql"_s, base, u"--"_s, u"-q"_s});
 }
 
 std::optional<QString> entrerDansLaPhase(const QString& phase, const QString& base)

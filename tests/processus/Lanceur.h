@@ -26,9 +26,9 @@ public:
     // retrying the connection for that many seconds.
     void programme(QProcess& processus, bool fenetre, std::optional<int> attendre) const;
 
-    // The environment in which calendrino-cli --variables-firebird says
-    // another program shares the local databases; empty on failure.
-    QProcessEnvironment environnementPartage() const;
+    // isql-fb on `base` beside the programs, as calendrino-cli --isql opens
+    // it, quiet; started, its statements to be written to it.
+    void isql(QProcess& processus, const QString& base) const;
 
 private:
     QProcessEnvironment environnement() const;

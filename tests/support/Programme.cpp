@@ -1,7 +1,7 @@
 #include "tests/support/Programme.h"
 
 #include "db/Identifiants.h"
-#include "db/MoteurEmbarque.h"
+#include "db/MoteurUtilisateur.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -38,13 +38,17 @@ FinDeProgramme arreterParSignal(QProcess& processus, int signal, int delai)
 
 std::optional<QString> attendreAttachements(const QString& nomBase, int nombre, int delai)
 {
-    preparerMoteurEmbarque();
     const QString nom = u"attachements-%1"_s.arg(reinterpret_cast<quintptr>(&nomBase));
     std::optional<QString> echec;
     {
         QSqlDatabase base = QSqlDatabase::addDatabase(u"QIBASE"_s, nom);
+        Identifiants identifiants = identifiantsConnexion();
         base.setDatabaseName(nomBase);
-        const Identifiants identifiants = identifiantsConnexion();
+        if (estFichierLocal(nomBase)) {
+            const AccesMoteur acces = rejoindreMoteur();
+            base.setDatabaseName(nomPourMoteur(acces.adresse, nomBase));
+            identifiants = {acces.utilisateur, acces.motDePasse};
+        }
         if (!base.open(identifiants.utilisateur, identifiants.motDePasse)) {
             echec = base.lastError().text();
         } else {
