@@ -161,8 +161,16 @@ void servir(const DossierMoteur& dossier, QProcess& serveur, const QString& adre
 {
     QDeadlineTimer repos(inactivite * 1000);
     while (attendreSaufArret(kPause)) {
-        if (serveur.state() != QProcess::Running || !QFileInfo::exists(dossier.garde()))
+        if (!QFileInfo::exists(dossier.garde()))
             return;
+        if (serveur.state() != QProcess::Running) {
+            // A crash (a full disk under its lock files) or a kill: the
+            // programs say so rather than a lost connection alone.
+            echec(u"le serveur Firebird s'est arrêté (%1 %2 ; voir %3/firebird.log)"_s
+                      .arg(serveur.exitStatus() == QProcess::CrashExit ? u"signal"_s : u"statut"_s)
+                      .arg(serveur.exitCode())
+                      .arg(dossier.racine()));
+        }
         const std::optional<int> connexions = nombreDeConnexions(adresse, u"SYSDBA"_s, motDePasse);
         if (connexions.value_or(0) > 0) {
             repos = QDeadlineTimer(inactivite * 1000);

@@ -157,6 +157,7 @@ void TestPartage::lecteursTuesAToutMoment()
     const quint32 graine = QRandomGenerator::global()->generate();
     QRandomGenerator hasard(graine);
     constexpr int kMorts = 50;
+    qint64 pire = 0;
     for (int mort = 0; mort < kMorts; ++mort) {
         QProcess victime;
         lanceur.cli(victime, kExportAnnuel);
@@ -166,8 +167,10 @@ void TestPartage::lecteursTuesAToutMoment()
         victime.waitForFinished();
 
         QProcess suivant;
+        chrono.restart();
         lanceur.cli(suivant, {u"--format"_s, u"json"_s});
         const std::optional<QString> echec = attendreFin(suivant, 60000);
+        pire = std::max(pire, chrono.elapsed());
         QVERIFY2(!echec,
                  qPrintable(u"après la mort %1 (graine %2) : %3"_s.arg(mort).arg(graine).arg(
                      echec.value_or(QString()))));
@@ -179,6 +182,10 @@ void TestPartage::lecteursTuesAToutMoment()
         if (mort % 2 == 1)
             QCOMPARE(naissances.rowCount(), lignesFevrier);
     }
+    // The figures, for the record: no bound on them but the one above.
+    qInfo("%d calendrino-cli tués ; exécution suivante la plus longue : %lld ms (une "
+          "exportation annuelle entière : %d ms)",
+          kMorts, pire, duree);
     naissances.fermer();
     connexion.deconnecter();
     QCOMPARE(fenetre.state(), QProcess::Running);
