@@ -1,3 +1,4 @@
+#include "db/ArretFirebird.h"
 #include "plateforme/Arret.h"
 #include "ui/Application.h"
 #include "ui/ServicesFenetre.h"
@@ -14,10 +15,10 @@ constexpr int kArretForce = 1500;
 
 int main(int argc, char* argv[])
 {
-    // Before any thread starts, so that none of them takes those signals.
-    calendrino::intercepterArrets();
     // As after a closing, even when a call that no stop interrupts holds it.
     calendrino::arretForceApres(kArretForce, [](int) { return 0; });
+    // Before any thread starts, so that none of them takes those signals.
+    calendrino::intercepterArrets(calendrino::interrompreRequetes);
 
     QApplication application(argc, argv);
     calendrino::preparerApplication(application);
@@ -29,12 +30,9 @@ int main(int argc, char* argv[])
     // and so does one asked later, once the handler under way has returned.
     if (calendrino::arretDemande() != 0)
         return 0;
-    calendrino::surArret([&application](int) {
-        QMetaObject::invokeMethod(
-            &application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
+    calendrino::RelaisArret relais;
+    QObject::connect(&relais, &calendrino::RelaisArret::arret, &application,
+                     [] { QCoreApplication::exit(0); });
     FMain.show();
-    const int statut = QApplication::exec();
-    calendrino::fermerArrets();
-    return statut;
+    return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "cli/Commande.h"
 #include "cli/Environnement.h"
 #include "cli/TraductionParseur.h"
+#include "db/ArretFirebird.h"
 #include "plateforme/Arret.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,11 @@ constexpr int kArretForce = 1500;
 
 int main(int argc, char* argv[])
 {
-    // Before any thread starts, so that none of them takes those signals.
-    calendrino::intercepterArrets();
     // As a shell reports a program that a signal ended, even when a call that
     // no stop interrupts holds it (a named pipe without a reader).
     calendrino::arretForceApres(kArretForce, [](int signal) { return 128 + signal; });
+    // Before any thread starts, so that none of them takes those signals.
+    calendrino::intercepterArrets(calendrino::interrompreRequetes);
 
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));

@@ -1,6 +1,7 @@
 #include "db/ArretFirebird.h"
 
 #include "plateforme/Arret.h"
+#include "plateforme/SansDestruction.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -33,12 +34,11 @@ struct Suivies
     std::vector<isc_db_handle> attaches;
 };
 
-// Never destroyed: a stop may cancel from the signal thread while the
-// program ends.
+// A stop may cancel from the signal thread while the program ends.
 Suivies& suivies()
 {
-    static Suivies& s = *new Suivies;
-    return s;
+    static SansDestruction<Suivies> s;
+    return *s;
 }
 
 // The client's handle of an open connection of Qt's Firebird driver.
@@ -58,7 +58,6 @@ void suivreArretsFirebird()
     std::call_once(fait, [] {
         ISC_STATUS_ARRAY etat{};
         fb_shutdown_callback(etat, surArretFirebird, fb_shut_confirmation, nullptr);
-        surArret([](int) { interrompreRequetes(); });
     });
 }
 

@@ -9,9 +9,7 @@ namespace calendrino {
 // program takes those signals itself (intercepterArrets); should one still
 // reach the client, this makes it say so through its shutdown callback: the
 // engine's own shutdown is refused and the stop is asked of the program,
-// which closes its lists and detaches as on any other stop. Also makes a
-// stop cancel the statement that each open connection is running, so that
-// the program need not wait for a long one to end. Registers once.
+// which closes its lists and detaches as on any other stop. Registers once.
 void suivreArretsFirebird();
 
 // The connections whose running statement a stop cancels: each one between
@@ -20,7 +18,9 @@ void suivreConnexion(const QSqlDatabase& base);
 void oublierConnexion(const QSqlDatabase& base);
 
 // Cancels the statement that each open connection is running, if any; from
-// any thread. The interrupted statement fails with Firebird's message.
+// any thread. The interrupted statement fails with Firebird's message. What
+// the programs do on the signal thread when they are asked to stop
+// (intercepterArrets), so that they need not wait for a long statement.
 void interrompreRequetes();
 
 } // namespace calendrino

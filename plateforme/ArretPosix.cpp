@@ -1,13 +1,17 @@
 #include "plateforme/Arret.h"
 
+#include "plateforme/SansDestruction.h"
+
+#include <QSocketNotifier>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <thread>
-#include <vector>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -20,28 +24,18 @@ struct EtatArret
     std::mutex verrou;
     std::condition_variable changement;
     std::atomic<int> signal{0};
-    std::vector<std::function<void(int)>> rappels;
-    // Held while callbacks run, so that fermerArrets waits for them.
-    std::mutex execution;
-    bool ferme = false;
+    void (*surArret)() = nullptr;
+    int delaiForce = 0;
+    int (*statutForce)(int) = nullptr;
+    // Written once at the stop; read by every RelaisArret's notifier.
+    int tube[2] = {-1, -1};
 };
 
-// Never destroyed: the signal thread may still use it while the program
-// ends.
+// The signal thread may still use it while the program ends.
 EtatArret& etat()
 {
-    static EtatArret& e = *new EtatArret;
-    return e;
-}
-
-void executer(const std::vector<std::function<void(int)>>& rappels, int signal)
-{
-    EtatArret& e = etat();
-    const std::lock_guard<std::mutex> garde(e.execution);
-    if (e.ferme)
-        return;
-    for (const std::function<void(int)>& rappel : rappels)
-        rappel(signal);
+    static SansDestruction<EtatArret> e;
+    return *e;
 }
 
 sigset_t signauxDArret()
@@ -54,12 +48,24 @@ sigset_t signauxDArret()
     return signaux;
 }
 
+void forcerLaFin(int delai, int code)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(delai));
+    static const char message[] = "arrêt forcé : un appel ne rend pas la main\n";
+    [[maybe_unused]] const ssize_t ecrits = ::write(STDERR_FILENO, message, sizeof message - 1);
+    ::_exit(code);
+}
+
 } // namespace
 
-void intercepterArrets()
+void intercepterArrets(void (*surArret)())
 {
     static std::once_flag fait;
-    std::call_once(fait, [] {
+    std::call_once(fait, [surArret] {
+        EtatArret& e = etat();
+        e.surArret = surArret;
+        if (::pipe2(e.tube, O_CLOEXEC | O_NONBLOCK) != 0)
+            e.tube[0] = e.tube[1] = -1;
         const sigset_t signaux = signauxDArret();
         pthread_sigmask(SIG_BLOCK, &signaux, nullptr);
         // Lives as long as the process, waiting: nothing to join.
@@ -73,6 +79,13 @@ void intercepterArrets()
     });
 }
 
+void arretForceApres(int delai, int (*statut)(int signal))
+{
+    EtatArret& e = etat();
+    e.delaiForce = delai;
+    e.statutForce = statut;
+}
+
 int arretDemande()
 {
     return etat().signal.load();
@@ -81,16 +94,21 @@ int arretDemande()
 void demanderArret(int signal)
 {
     EtatArret& e = etat();
-    std::vector<std::function<void(int)>> rappels;
     {
         const std::lock_guard<std::mutex> garde(e.verrou);
         int aucun = 0;
         if (!e.signal.compare_exchange_strong(aucun, signal))
             return;
-        rappels = e.rappels;
     }
     e.changement.notify_all();
-    executer(rappels, signal);
+    if (e.statutForce)
+        std::thread(forcerLaFin, e.delaiForce, e.statutForce(signal)).detach();
+    if (e.surArret)
+        e.surArret();
+    if (e.tube[1] >= 0) {
+        const char octet = 1;
+        [[maybe_unused]] const ssize_t ecrit = ::write(e.tube[1], &octet, 1);
+    }
 }
 
 bool attendreSaufArret(int millisecondes)
@@ -101,39 +119,20 @@ bool attendreSaufArret(int millisecondes)
                                   [&e] { return e.signal.load() != 0; });
 }
 
-void surArret(std::function<void(int signal)> rappel)
+RelaisArret::RelaisArret(QObject* parent) : QObject(parent)
 {
-    if (!rappel)
-        return;
-    EtatArret& e = etat();
-    int signal = 0;
-    {
-        const std::lock_guard<std::mutex> garde(e.verrou);
-        signal = e.signal.load();
-        if (signal == 0)
-            e.rappels.push_back(rappel);
+    const int lecture = etat().tube[0];
+    if (lecture >= 0) {
+        // The byte stays in the pipe: every relay sees it.
+        auto* notificateur = new QSocketNotifier(lecture, QSocketNotifier::Read, this);
+        connect(notificateur, &QSocketNotifier::activated, this, [this, notificateur] {
+            notificateur->setEnabled(false);
+            Q_EMIT arret(arretDemande());
+        });
+    } else if (const int signal = arretDemande()) {
+        QMetaObject::invokeMethod(
+            this, [this, signal] { Q_EMIT arret(signal); }, Qt::QueuedConnection);
     }
-    if (signal != 0)
-        std::thread(executer, std::vector<std::function<void(int)>>{rappel}, signal).detach();
-}
-
-void fermerArrets()
-{
-    EtatArret& e = etat();
-    const std::lock_guard<std::mutex> execution(e.execution);
-    const std::lock_guard<std::mutex> garde(e.verrou);
-    e.ferme = true;
-    e.rappels.clear();
-}
-
-void arretForceApres(int delai, std::function<int(int signal)> statut)
-{
-    surArret([delai, statut = std::move(statut)](int signal) {
-        std::thread([delai, code = statut(signal)] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delai));
-            ::_exit(code);
-        }).detach();
-    });
 }
 
 } // namespace calendrino

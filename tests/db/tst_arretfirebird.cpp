@@ -6,6 +6,7 @@
 #include "plateforme/Arret.h"
 #include "tests/support/BaseDeTest.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -54,11 +55,16 @@ void TestArretFirebird::requeteInterrompue()
     naissances.lier(0, 2);
     naissances.lier(1, 1);
 
-    std::thread interruption([] {
+    // Joined however the checks below end.
+    std::jthread interruption([] {
         QThread::msleep(500);
         interrompreRequetes();
     });
+    QElapsedTimer chrono;
+    chrono.start();
     QVERIFY_THROWS_EXCEPTION(ErreurBase, naissances.ouvrir());
+    // Cut short, not run to its end minutes later.
+    QVERIFY2(chrono.elapsed() < 60000, qPrintable(QString::number(chrono.elapsed())));
     interruption.join();
 
     // The connection is still sound, and ends as usual.

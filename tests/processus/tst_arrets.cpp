@@ -102,6 +102,9 @@ void TestArrets::signalDansUnePhase()
     QCOMPARE(fin.statut, fenetre ? 0 : 128 + signal);
     if (!fenetre)
         QVERIFY2(!fin.sortie.contains(u"Erreur"_s), qPrintable(fin.sortie));
+    // Only a call that no stop interrupts needs the forced end; every other
+    // phase ends by the orderly path, which the forced end cannot stand in for.
+    QCOMPARE(fin.sortie.contains(u"arrêt forcé"_s), phase == u"tube");
     QCOMPARE(contenuFichier(registre), avant);
     // Nobody is left attached to the database.
     if (phase == u"repos" || phase == u"requete") {
