@@ -1,4 +1,5 @@
 #include "core/LancementOuvertureSession.h"
+#include "tests/support/Outil.h"
 #include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"
 
@@ -103,6 +104,8 @@ void TestLancementSession::cycle_data()
 
 void TestLancementSession::cycle()
 {
+    EXIGER_OUTIL(CALENDRINO_DESKTOP_FILE_VALIDATE, "desktop-file-utils");
+    EXIGER_OUTIL(CALENDRINO_GIO, "libglib2.0-bin");
     QFETCH(QString, programme);
     QFETCH(QStringList, chemins);
     QFETCH(QString, exec);
@@ -162,6 +165,7 @@ void TestLancementSession::cycle()
 
 void TestLancementSession::pourcent()
 {
+    EXIGER_OUTIL(CALENDRINO_DESKTOP_FILE_VALIDATE, "desktop-file-utils");
     // A literal % is doubled, as field codes require. (GLib's launcher
     // looks for the program before undoing it, so it cannot start such a
     // path: only the text is checked here.)

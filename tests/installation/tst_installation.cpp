@@ -1,5 +1,7 @@
 #include "images/calendrino.h"
 
+#include "tests/support/Outil.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -178,6 +180,8 @@ void TestInstallation::validateurs_data()
 void TestInstallation::validateurs()
 {
     QFETCH(QString, validateur);
+    if (!QFileInfo(validateur).isExecutable())
+        QSKIP(qPrintable(u"Outil absent : "_s + validateur));
     QFETCH(QStringList, arguments);
     QFETCH(QString, fichier);
 
@@ -262,6 +266,7 @@ void TestInstallation::manuels_data()
 
 void TestInstallation::manuels()
 {
+    EXIGER_OUTIL(CALENDRINO_MAN, "man-db");
     QFETCH(QString, page);
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
@@ -289,6 +294,7 @@ void TestInstallation::manuels()
 
 void TestInstallation::manuelDeLaCommande()
 {
+    EXIGER_OUTIL(CALENDRINO_MAN, "man-db");
     // Every option that the installed calendrino-cli accepts, as its help
     // lists them, has its entry in the manual, and so has every exit status.
     const Sortie aide = executer(installe(u"bin/calendrino-cli"_s), {u"--aide"_s});

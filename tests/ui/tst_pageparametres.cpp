@@ -1,6 +1,7 @@
 #include "core/LancementOuvertureSession.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/FichiersDeTest.h"
+#include "tests/support/Outil.h"
 #include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"
 #include "tests/ui/BancFenetre.h"
@@ -505,6 +506,7 @@ void TestPageParametres::enregistrerOuvertureSession()
     const QString texte = QString::fromUtf8(contenuFichier(m_banc->entreeOuvertureSession()));
     QVERIFY2(texte.contains(u"\nExec="_s + programme + u" 60\n"_s), qPrintable(texte));
 
+    EXIGER_OUTIL(CALENDRINO_GIO, "libglib2.0-bin");
     const QString marque = m_dossier->filePath(u"lance.txt"_s);
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"MARQUE"_s, marque);
