@@ -379,6 +379,9 @@ void TestPageAnniversaires::doubleClicSansLigne_data()
                                   << QStringList{u"Champ introuvable : nom"_s};
     QTest::newRow("mariages fermés")
         << u"dbGridMariages"_s << false << QStringList{u"Champ introuvable : NOCE"_s};
+    QTest::newRow("naissances ouvertes, sans ligne")
+        << u"dbGridNaissances"_s << true << QStringList();
+    QTest::newRow("décès ouverts, sans ligne") << u"dbGridDeces"_s << true << QStringList();
     QTest::newRow("mariages ouverts, sans ligne") << u"dbGridMariages"_s << true << QStringList();
 }
 
@@ -398,6 +401,9 @@ void TestPageAnniversaires::doubleClicSansLigne()
     QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
     auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
     QVERIFY(vue);
+    // An open list: the first month in which it has no row.
+    for (int mois = 0; avecBase && vue->model()->rowCount() > 0 && mois < 12; ++mois)
+        c.ComboBoxMois->setCurrentIndex(mois);
     QCOMPARE(vue->model()->rowCount(), 0);
 
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
