@@ -1,22 +1,22 @@
 #include "cli/Commande.h"
 
-#include "cli/Collecte.h"
 #include "cli/EchecCommande.h"
 #include "cli/Environnement.h"
-#include "cli/Export.h"
 #include "cli/FormatCsv.h"
 #include "cli/FormatIcs.h"
 #include "cli/FormatJson.h"
 #include "cli/FormatTexte.h"
 #include "cli/Notification.h"
 #include "cli/Options.h"
-#include "cli/ServiceNotifications.h"
 #include "cli/Sortie.h"
+#include "core/Collecte.h"
+#include "core/Export.h"
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
 #include "db/DossierMoteur.h"
 #include "db/ErreurBase.h"
 #include "db/MoteurUtilisateur.h"
+#include "plateforme/Notifications.h"
 #include "plateforme/Processus.h"
 #include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
@@ -172,8 +172,16 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     if (options.notifier) {
         EntreesDuJour duJour;
         exporter(collecte, releve, duJour);
-        if (const std::optional<Notification> notification = composerNotification(duJour.entrees()))
-            envoyerNotification(*notification);
+        if (const std::optional<Notification> notification =
+                composerNotification(duJour.entrees())) {
+            if (const std::optional<QString> raison =
+                    afficherNotification(notification->titre, notification->lignes)) {
+                // D-Bus's own reasons sometimes end with a period, sometimes not.
+                throw EchecCommande(Statut::Ecriture,
+                                    u"Notification impossible : "_s + *raison +
+                                        (raison->endsWith(u'.') ? u""_s : u"."_s));
+            }
+        }
         return int(Statut::Reussite);
     }
 

@@ -1,7 +1,7 @@
 #include "cli/FormatIcs.h"
 
-#include "cli/Calendrier.h"
 #include "cli/Sortie.h"
+#include "core/Calendrier.h"
 #include "core/SautsDeLigne.h"
 
 #include <QStringList>

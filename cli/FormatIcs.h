@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Export.h"
+#include "core/Export.h"
 
 #include <QByteArray>
 #include <QHash>

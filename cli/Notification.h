@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/Anniversaire.h"
+#include "core/Anniversaire.h"
 
 #include <QList>
 #include <QString>

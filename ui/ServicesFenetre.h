@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Demarrage.h"
-#include "core/LancementOuvertureSession.h"
+#include "plateforme/LancementOuvertureSession.h"
 #include "ui/FenetreDetail.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "core/LancementOuvertureSession.h"
+#include "plateforme/LancementOuvertureSession.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/FichiersDeTest.h"
 #include "tests/support/Outil.h"

@@ -1,4 +1,4 @@
-#include "core/LancementOuvertureSession.h"
+#include "plateforme/LancementOuvertureSession.h"
 #include "tests/support/Outil.h"
 #include "tests/support/Processus.h"
 #include "tests/support/VariableTemporaire.h"

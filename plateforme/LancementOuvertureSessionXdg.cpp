@@ -1,4 +1,4 @@
-#include "core/LancementOuvertureSession.h"
+#include "plateforme/LancementOuvertureSession.h"
 
 #include "settings/RegistreFichier.h"
 

@@ -1,9 +1,9 @@
-#include "cli/Collecte.h"
+#include "core/Collecte.h"
 
-#include "cli/Calendrier.h"
-#include "cli/Export.h"
+#include "core/Calendrier.h"
 #include "core/DetailMariage.h"
 #include "core/DetailPersonne.h"
+#include "core/Export.h"
 #include "core/SessionAnniversaires.h"
 #include "core/TitreMariage.h"
 

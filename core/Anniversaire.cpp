@@ -1,4 +1,4 @@
-#include "cli/Anniversaire.h"
+#include "core/Anniversaire.h"
 
 using namespace Qt::Literals::StringLiterals;
 

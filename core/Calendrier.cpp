@@ -1,4 +1,4 @@
-#include "cli/Calendrier.h"
+#include "core/Calendrier.h"
 
 namespace calendrino {
 
