@@ -1,7 +1,6 @@
 #include "db/ListeDossiers.h"
 
 #include "db/Connexion.h"
-#include "db/EntreeDossier.h"
 #include "db/ErreurBase.h"
 #include "db/Ligne.h"
 
@@ -12,7 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
-QStringList listerDossiers(Connexion& connexion)
+QList<Dossier> listerDossiers(Connexion& connexion)
 {
     connexion.demarrerTransaction();
     QSqlQuery requete(connexion.base());
@@ -20,14 +19,14 @@ QStringList listerDossiers(Connexion& connexion)
     if (!requete.exec(u"select CLE_DOSSIER,NOM_DOSSIER FROM DOSSIER ORDER BY CLE_DOSSIER"_s))
         throw ErreurBase(requete.lastError().text());
 
-    QStringList entrees;
+    QList<Dossier> dossiers;
     while (requete.next()) {
         const Ligne ligne(requete.record());
-        entrees << entreeDossier(ligne.texte(u"CLE_DOSSIER"_s), ligne.texte(u"NOM_DOSSIER"_s));
+        dossiers.append({ligne.texte(u"CLE_DOSSIER"_s), ligne.texte(u"NOM_DOSSIER"_s)});
     }
     if (requete.lastError().isValid())
         throw ErreurBase(requete.lastError().text());
-    return entrees;
+    return dossiers;
 }
 
 } // namespace calendrino

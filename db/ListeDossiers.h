@@ -1,16 +1,26 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 namespace calendrino {
 
 class Connexion;
 
-// Every dossier of the connected database as selector entries (see
-// entreeDossier()), in ascending order of key; a dossier without name gives
-// an entry with an empty name. Runs in the connection's transaction, which
-// stays active; the statement is released also when reading fails, which
-// throws ErreurBase with the driver's text.
-QStringList listerDossiers(Connexion& connexion);
+// A dossier of the database, its key and its name as texts (a null reads
+// as the empty text).
+struct Dossier
+{
+    QString cle;
+    QString nom;
+
+    friend bool operator==(const Dossier&, const Dossier&) = default;
+};
+
+// Every dossier of the connected database, in ascending order of key. Runs
+// in the connection's transaction, which stays active; the statement is
+// released also when reading fails, which throws ErreurBase with the
+// driver's text.
+QList<Dossier> listerDossiers(Connexion& connexion);
 
 } // namespace calendrino

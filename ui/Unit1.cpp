@@ -7,11 +7,11 @@
 #include "core/MessageConnexion.h"
 #include "core/NomsDesMois.h"
 #include "core/SautsDeLigne.h"
-#include "db/EntreeDossier.h"
 #include "db/ListeDossiers.h"
 #include "settings/EntierStrict.h"
 #include "settings/Registre.h"
 #include "ui/APropos.h"
+#include "ui/EntreeDossier.h"
 #include "ui/Garde.h"
 #include "ui/Images.h"
 #include "ui/Polices.h"
@@ -320,7 +320,9 @@ void TFMain::BoutonBaseClick()
             m_services.message(this, messageConnexionImpossible());
             return;
         }
-        const QStringList entrees = listerDossiers(connexion);
+        QStringList entrees;
+        for (const Dossier& dossier : listerDossiers(connexion))
+            entrees << entreeDossier(dossier.cle, dossier.nom);
         // The items go, and with them the text, also a typed one that no item
         // holds.
         ui->ComboBoxDossier->clear();

@@ -273,7 +273,7 @@ void TestConnexion::deconnexionFermeToutEtValide()
     QVERIFY_THROWS_EXCEPTION(ErreurChampIntrouvable, liste.ligneCourante().texte(u"NOM"_s));
 
     connexion.connecter();
-    QVERIFY(listerDossiers(connexion).contains(u"99, Écrit"_s));
+    QVERIFY(listerDossiers(connexion).contains(Dossier{u"99"_s, u"Écrit"_s}));
     liste.ouvrir();
     QCOMPARE(liste.ligneCourante().texte(u"NOM"_s), u"CHÂTEAU"_s);
 }

@@ -27,19 +27,21 @@ private:
 void TestListeDossiers::entrees_data()
 {
     QTest::addColumn<QStringList>("scripts");
-    QTest::addColumn<QStringList>("attendu");
+    QTest::addColumn<QList<Dossier>>("attendu");
 
     QTest::newRow("famille") << QStringList{u"famille.sql"_s}
-                             << QStringList{u"1 , Famille"_s, u"2 , Dupont"_s, u"7 , "_s,
-                                            u"12, Lefèvre et Garçon"_s,
-                                            u"123, Généalogie de Noël"_s};
-    QTest::newRow("aucun dossier") << QStringList() << QStringList();
+                             << QList<Dossier>{{u"1"_s, u"Famille"_s},
+                                               {u"2"_s, u"Dupont"_s},
+                                               {u"7"_s, QString()},
+                                               {u"12"_s, u"Lefèvre et Garçon"_s},
+                                               {u"123"_s, u"Généalogie de Noël"_s}};
+    QTest::newRow("aucun dossier") << QStringList() << QList<Dossier>();
 }
 
 void TestListeDossiers::entrees()
 {
     QFETCH(QStringList, scripts);
-    QFETCH(QStringList, attendu);
+    QFETCH(QList<Dossier>, attendu);
 
     const QString fichier = m_dossier.filePath(QString::fromUtf8(QTest::currentDataTag()));
     CREER_BASE(fichier, (scripts));

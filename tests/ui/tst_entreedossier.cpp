@@ -1,4 +1,4 @@
-#include "db/EntreeDossier.h"
+#include "ui/EntreeDossier.h"
 
 #include <QtTest>
 
