@@ -20,7 +20,7 @@ runs=${CALENDRINO_BENCH_RUNS:-5}
 
 # A tree small enough for the database's work to be a few milliseconds.
 base="$cache/arbre-1000.fdb"
-[ -f "$base" ] || "$build/bench/calendrino-genere" --personnes 1000 --dossiers 1 "$base" >&2
+[ -f "$base" ] || "$build/demo/calendrino-genere" --personnes 1000 --dossiers 1 "$base" >&2
 
 # A settings file of "$1" other keys, each with a text, a number and bytes,
 # then the host program's keys and Calendrino's.

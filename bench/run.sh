@@ -103,7 +103,7 @@ for n in "${tailles[@]}"; do
     base="$cache/arbre-$n.fdb"
     if [ ! -f "$base" ]; then
         debut=$(date +%s.%N)
-        "$build/bench/calendrino-genere" --personnes "$n" --dossiers 10 "$base" >&2
+        "$build/demo/calendrino-genere" --personnes "$n" --dossiers 10 "$base" >&2
         awk -v d="$debut" -v f="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", f - d }' > "$base.construction"
     fi
     construction=$(cat "$base.construction" 2>/dev/null || echo "?")

@@ -13,7 +13,7 @@ registre="$donnees/demo-registre.reg"
 mkdir -p "$donnees"
 
 if [ ! -f "$demo" ]; then
-    "$build/bench/calendrino-genere" --personnes 3000 --dossiers 3 "$demo"
+    "$build/demo/calendrino-genere" --personnes 3000 --dossiers 3 "$demo"
 fi
 
 # The genealogy program's own keys, as its installation writes them: the

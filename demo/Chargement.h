@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bench/genere/Arbre.h"
+#include "demo/Arbre.h"
 
 #include <QString>
 

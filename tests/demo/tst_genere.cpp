@@ -1,4 +1,4 @@
-#include "bench/genere/Arbre.h"
+#include "demo/Arbre.h"
 #include "db/MoteurEmbarque.h"
 #include "tests/support/Processus.h"
 

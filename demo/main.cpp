@@ -1,5 +1,5 @@
-#include "bench/genere/Arbre.h"
-#include "bench/genere/Chargement.h"
+#include "demo/Arbre.h"
+#include "demo/Chargement.h"
 #include "db/MoteurEmbarque.h"
 
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
-#include "bench/genere/Arbre.h"
+#include "demo/Arbre.h"
 
-#include "bench/genere/Hasard.h"
-#include "bench/genere/Noms.h"
+#include "demo/Hasard.h"
+#include "demo/Noms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "bench/genere/Chargement.h"
+#include "demo/Chargement.h"
 
-#include "bench/genere/Noms.h"
+#include "demo/Noms.h"
 
 #include <QDate>
 #include <QFile>
