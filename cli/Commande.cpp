@@ -121,7 +121,7 @@ void exporter(Collecte& collecte, const Releve& releve, Export& destination)
             collecte.mois(mois, destination);
         break;
     case Releve::Etendue::Prochains:
-        collecte.prochains(releve.aujourdhui(), releve.jours, destination);
+        collecte.prochains(releve.premierJour, releve.jours, destination);
         break;
     }
     destination.terminer();
@@ -165,6 +165,13 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     SessionAnniversaires session;
     releve.dossier =
         demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
+    if (releve.etendue == Releve::Etendue::Prochains) {
+        try {
+            releve.premierJour = session.connexion().dateDuServeur();
+        } catch (const ErreurBase& erreur) {
+            throw EchecCommande(Statut::Base, erreur.message());
+        }
+    }
     Collecte collecte(session, avecCles, [&environnement] {
         if (const int signal = environnement.arret())
             throw Interruption{signal};

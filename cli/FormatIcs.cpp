@@ -153,7 +153,7 @@ void ExportIcs::commencer()
 void ExportIcs::entree(const Anniversaire& anniversaire)
 {
     if (m_releve.etendue == Releve::Etendue::Prochains) {
-        const QDate debut = m_releve.aujourdhui();
+        const QDate debut = m_releve.premierJour;
         const QList<QDate> jours = joursAnniversaire(anniversaire.mois, *anniversaire.jour, debut,
                                                      debut.addDays(m_releve.jours - 1));
         if (anniversaire.date != jours.constFirst())

@@ -123,9 +123,9 @@ QString prochains(const Releve& releve, const QList<QStringList>& lignes)
 {
     const QLocale locale;
     const QString format = u"d MMMM yyyy"_s;
-    const QDate aujourdhui = releve.aujourdhui();
-    const QDate fin = aujourdhui.addDays(releve.jours - 1);
-    const QString titre = u"Anniversaires du %1 au %2"_s.arg(locale.toString(aujourdhui, format),
+    const QDate debut = releve.premierJour;
+    const QDate fin = debut.addDays(releve.jours - 1);
+    const QString titre = u"Anniversaires du %1 au %2"_s.arg(locale.toString(debut, format),
                                                              locale.toString(fin, format));
     // A table of its own, of no list's columns.
     return section(titre,

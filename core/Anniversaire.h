@@ -49,6 +49,10 @@ struct Releve
     qint32 dossier = 0;
     int mois = 0;  // one month
     int jours = 0; // the next days, today included
+    // The first of those days: the database server's today, the clock whose
+    // year gives the lists' ages and years of marriage, so that the age
+    // reached on a day is counted from the same clock.
+    QDate premierJour;
 
     QDate aujourdhui() const { return maintenant.date(); }
 };

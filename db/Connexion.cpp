@@ -7,6 +7,7 @@
 #include "db/MoteurUtilisateur.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace calendrino {
 
@@ -104,6 +105,15 @@ void Connexion::deconnecter()
         m_transactionActive = false;
     }
     base.close();
+}
+
+QDate Connexion::dateDuServeur()
+{
+    demarrerTransaction();
+    QSqlQuery requete(base());
+    if (!requete.exec(QStringLiteral("select current_date from rdb$database")) || !requete.next())
+        throw ErreurBase(requete.lastError().text());
+    return requete.value(0).toDate();
 }
 
 void Connexion::demarrerTransaction()

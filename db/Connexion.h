@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -46,6 +47,11 @@ public:
     // Starts the transaction when it is not active; does nothing otherwise.
     void demarrerTransaction();
     bool transactionActive() const { return m_transactionActive; }
+
+    // The database server's date (CURRENT_DATE), read in the transaction:
+    // the clock from which the lists take the current year. Throws
+    // ErreurBase.
+    QDate dateDuServeur();
 
     // The Qt connection on which the lists prepare their statements.
     QSqlDatabase base() const;

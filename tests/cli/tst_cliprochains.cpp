@@ -20,6 +20,7 @@ private Q_SLOTS:
     void prochains_data();
     void prochains();
     void texte();
+    void horlogeDuServeur();
 
 private:
     QTemporaryDir m_dossier;
@@ -133,6 +134,27 @@ void TestCliProchains::texte()
              u"31/12/2009  Naissance  SYLVESTRE Paul               1980   29\n"
              u"01/01/2010  Naissance  NOUVELAN Léa                 2000   10\n"
              u"02/01/2010  Mariage    ARGENT Pierre et DORÉ Anne   1985   25\n"_s);
+}
+
+// The database server's clock and the program's disagree on the day (a
+// server elsewhere, at the turn of the year): the days run from the
+// server's today, the clock whose year gives the lists' ages.
+void TestCliProchains::horlogeDuServeur()
+{
+    AideCli::Lancement lancement;
+    lancement.variables = {{u"CALENDRINO_MOTEUR"_s, m_dossier.filePath(u"moteur-partage"_s)},
+                           {u"CALENDRINO_MOTEUR_INACTIVITE"_s, u"60"_s}};
+    const QStringList arguments{u"--prochains"_s, u"1"_s, u"--format"_s, u"csv"_s};
+    // The first run starts the engine, which keeps its clock.
+    const AideCli::Resultat serveur =
+        AideCli::lancer(arguments, m_registre, u"2009-12-31 10:00:00"_s, lancement);
+    QCOMPARE(serveur.statut, 0);
+    QVERIFY2(serveur.sortie.contains("SYLVESTRE"), serveur.sortie.constData());
+
+    const AideCli::Resultat client =
+        AideCli::lancer(arguments, m_registre, u"2010-01-01 10:00:00"_s, lancement);
+    QCOMPARE(client.statut, 0);
+    QCOMPARE(client.sortie, serveur.sortie);
 }
 
 QTEST_GUILESS_MAIN(TestCliProchains)
