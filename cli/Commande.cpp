@@ -46,16 +46,14 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options, bool avec
     demande.mariages = options.mariages;
     demande.decesDepuis = options.decesDepuis;
     demande.avecCles = avecCles;
-    demande.arretDemande = [&environnement] { return environnement.arret() != 0; };
 
-    // As at the window's creation: the counter starts at 1, so the loop may wait.
-    qint32 tentative = 1;
     const std::unique_ptr<Registre> registre = environnement.registre();
-    const ResultatDemarrage resultat =
-        session.demarrer(demande, *registre, tentative, environnement.attendre);
+    const ResultatDemarrage resultat = session.demarrer(demande, *registre, environnement.attendre);
     switch (resultat.issue) {
     case ResultatDemarrage::Issue::Ouverte:
         break;
+    case ResultatDemarrage::Issue::ReglagesEnEchec:
+        throw EchecCommande(Statut::Registre, resultat.erreurReglages);
     case ResultatDemarrage::Issue::Interrompue:
         throw Interruption{environnement.arret()};
     case ResultatDemarrage::Issue::BaseFermee: {

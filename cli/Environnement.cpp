@@ -12,7 +12,7 @@ Environnement Environnement::systeme()
 {
     Environnement environnement;
     environnement.maintenant = [] { return QDateTime::currentDateTime(); };
-    environnement.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
+    environnement.attendre = attendreSaufArret;
     environnement.arret = [] { return arretDemande(); };
     environnement.registre = [] { return registreUtilisateur(); };
     environnement.sortie = [](const QByteArray& octets) {

@@ -7,8 +7,10 @@
 
 namespace calendrino {
 
-// A blocking wait, in milliseconds, that shows nothing (replaced in tests).
-using Attente = std::function<void(int millisecondes)>;
+// A blocking wait, in milliseconds, that shows nothing (replaced in tests):
+// false, at once or part-way, when the program was asked to stop. With 0 it
+// only says whether it was.
+using Attente = std::function<bool(int millisecondes)>;
 
 // The number of seconds to keep retrying the connection at start-up: the
 // first argument after the program's name as a strict integer, else 0.

@@ -2,7 +2,10 @@
 
 #include "db/ErreurBase.h"
 #include "db/RequetesAnniversaires.h"
+#include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
+
+#include <algorithm>
 
 #include <exception>
 
@@ -27,34 +30,6 @@ std::optional<QString> tenterConnexion(Connexion& connexion, const QString& nomB
     }
 }
 
-bool arretDemande(const DemandeDemarrage& demande)
-{
-    return demande.arretDemande && demande.arretDemande();
-}
-
-// Retries every five seconds for `delaiAttente` seconds as long as
-// `tentative` allows: at the first call max(1, delai / 5) attempts, each
-// failed one followed by a wait; at later calls one attempt, no wait. A stop
-// asked ends it after the attempt or the wait under way.
-std::optional<QString> boucleConnexion(Connexion& connexion, const QString& nomBase,
-                                       const DemandeDemarrage& demande, qint32& tentative,
-                                       const Attente& attendre)
-{
-    const qint64 tentatives = demande.delaiAttente / kSecondesParTentative;
-    std::optional<QString> echec;
-    do {
-        echec = tenterConnexion(connexion, nomBase);
-        if (!echec) {
-            tentative = static_cast<qint32>(tentatives + 1);
-        } else {
-            if (tentatives + 1 > tentative && !arretDemande(demande))
-                attendre(kAttenteEntreTentatives);
-            ++tentative;
-        }
-    } while (tentatives >= tentative && !arretDemande(demande));
-    return echec;
-}
-
 QString texte(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
@@ -77,39 +52,43 @@ SessionAnniversaires::~SessionAnniversaires()
 }
 
 ResultatDemarrage SessionAnniversaires::demarrer(const DemandeDemarrage& demande,
-                                                 Registre& registre, qint32& tentative,
-                                                 const Attente& attendre,
-                                                 const SuiviDemarrage& suivi)
+                                                 Registre& registre, const Attente& attendre)
 {
-    fermer();
-
-    const ParametresRegistre parametres(registre);
     ResultatDemarrage resultat;
-    resultat.lus = demande.repli == PolitiqueRepli::Enregistre ? parametres.ChargerParametres()
-                                                               : parametres.LireParametres();
-    if (suivi.parametresCharges)
-        suivi.parametresCharges(resultat.lus);
-    resultat.nomBase = demande.nomBase.value_or(texte(resultat.lus.NomBase));
-    resultat.cleDossier = texte(resultat.lus.NumDossier);
-    resultat.nomDossier = texte(resultat.lus.NomDossier);
+    try {
+        fermer();
+        const ParametresRegistre parametres(registre);
+        resultat.lus = demande.repli == PolitiqueRepli::Enregistre ? parametres.ChargerParametres()
+                                                                   : parametres.LireParametres();
+        const Parametres& lus = *resultat.lus;
+        resultat.nomBase = demande.nomBase.value_or(texte(lus.NomBase));
+        resultat.cleDossier = texte(lus.NumDossier);
+        resultat.nomDossier = texte(lus.NomDossier);
 
-    if (!connecter(demande, parametres, tentative, attendre, suivi, resultat)) {
-        if (arretDemande(demande))
-            resultat.issue = ResultatDemarrage::Issue::Interrompue;
+        if (const std::optional<ResultatDemarrage::Issue> issue =
+                connecter(demande, parametres, attendre, resultat)) {
+            resultat.issue = *issue;
+            return resultat;
+        }
+    } catch (const ErreurRegistre& erreur) {
+        resultat.issue = ResultatDemarrage::Issue::ReglagesEnEchec;
+        resultat.erreurReglages = QString::fromUtf8(erreur.what());
         return resultat;
     }
 
     if (demande.dossier)
         resultat.cleDossier = QString::number(*demande.dossier);
     resultat.dossier = numeroDossier(resultat.cleDossier);
-    m_connexion.demarrerTransaction();
-    resultat.selections = {demande.naissances.value_or(resultat.lus.NaissanceTous),
-                           demande.mariages.value_or(resultat.lus.MariagesTous),
-                           anneeSeuilDeces(demande.aujourdhui.year(),
-                                           demande.decesDepuis.value_or(resultat.lus.DecesDepuis))};
-    preparerListes(m_listes, resultat.selections, demande.mois, resultat.dossier, demande.avecCles);
-    m_mois = demande.mois;
+    resultat.selections = {
+        demande.naissances.value_or(resultat.lus->NaissanceTous),
+        demande.mariages.value_or(resultat.lus->MariagesTous),
+        anneeSeuilDeces(demande.aujourdhui.year(),
+                        demande.decesDepuis.value_or(resultat.lus->DecesDepuis))};
     try {
+        m_connexion.demarrerTransaction();
+        preparerListes(m_listes, resultat.selections, demande.mois, resultat.dossier,
+                       demande.avecCles);
+        m_mois = demande.mois;
         ouvrirListes(m_listes);
     } catch (const std::exception& erreur) {
         resultat.issue = ResultatDemarrage::Issue::ListesFermees;
@@ -120,31 +99,44 @@ ResultatDemarrage SessionAnniversaires::demarrer(const DemandeDemarrage& demande
     return resultat;
 }
 
-bool SessionAnniversaires::connecter(const DemandeDemarrage& demande,
-                                     const ParametresRegistre& parametres, qint32& tentative,
-                                     const Attente& attendre, const SuiviDemarrage& suivi,
-                                     ResultatDemarrage& resultat)
+std::optional<ResultatDemarrage::Issue>
+SessionAnniversaires::connecter(const DemandeDemarrage& demande,
+                                const ParametresRegistre& parametres, const Attente& attendre,
+                                ResultatDemarrage& resultat)
 {
-    std::optional<QString> echec =
-        boucleConnexion(m_connexion, resultat.nomBase, demande, tentative, attendre);
-    if (!echec)
-        return true;
+    // max(1, delai / 5) attempts, five seconds apart.
+    const qint64 toursDAttente = demande.delaiAttente / kSecondesParTentative;
+    const qint64 tentatives = std::max<qint64>(1, toursDAttente);
+    std::optional<QString> echec;
+    for (qint64 tentative = 1;; ++tentative) {
+        ++resultat.tentatives;
+        echec = tenterConnexion(m_connexion, resultat.nomBase);
+        if (!echec)
+            return std::nullopt;
+        if (tentative == tentatives)
+            break;
+        if (!attendre(kAttenteEntreTentatives))
+            return ResultatDemarrage::Issue::Interrompue;
+    }
     resultat.echecs.append({resultat.nomBase, *echec});
-    if (demande.repli == PolitiqueRepli::Aucun || arretDemande(demande))
-        return false;
+    if (demande.repli == PolitiqueRepli::Aucun)
+        return ResultatDemarrage::Issue::BaseFermee;
 
+    // The host's database is tried after one more wait when the start-up
+    // waits at all: the server it names may be the one that is late.
+    if (!attendre(toursDAttente >= 1 ? kAttenteEntreTentatives : 0))
+        return ResultatDemarrage::Issue::Interrompue;
     const RepliHote hote = parametres.LireRepliHote();
+    resultat.repli = hote;
     resultat.nomBase = texte(hote.chemin);
     resultat.cleDossier = texte(hote.cleDossier);
-    if (suivi.repliLu)
-        suivi.repliLu(resultat.nomBase, resultat.cleDossier);
     if (demande.repli == PolitiqueRepli::Enregistre)
         parametres.EcrireRepliHote(hote);
     echec = tenterConnexion(m_connexion, resultat.nomBase);
     if (!echec)
-        return true;
+        return std::nullopt;
     resultat.echecs.append({resultat.nomBase, *echec});
-    return false;
+    return ResultatDemarrage::Issue::BaseFermee;
 }
 
 void SessionAnniversaires::positionner(int jour)

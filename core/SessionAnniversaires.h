@@ -11,7 +11,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace calendrino {
@@ -39,6 +38,8 @@ struct DemandeDemarrage
 {
     QDate aujourdhui;
     int mois = 0;
+    // Seconds of retries, every five seconds: max(1, delai / 5) attempts
+    // before the host fallback. 0 (one attempt) once the window has started.
     qint32 delaiAttente = 0;
     PolitiqueRepli repli = PolitiqueRepli::Enregistre;
     // In place of the stored settings.
@@ -49,18 +50,6 @@ struct DemandeDemarrage
     std::optional<qint32> decesDepuis;
     // The lists carry the record key of what each row is about (the exports').
     bool avecCles = false;
-    // Whether the program was asked to stop: looked at after each failed
-    // attempt, so that a stop during the waits ends the start-up at once.
-    std::function<bool()> arretDemande;
-};
-
-// Told as soon as it happens, so that a window shows it even when a later
-// step fails: the settings as loaded, and the host program's path and
-// dossier key once the fallback has read them.
-struct SuiviDemarrage
-{
-    std::function<void(const Parametres& lus)> parametresCharges;
-    std::function<void(const QString& chemin, const QString& cleDossier)> repliLu;
 };
 
 // A database that did not open, with the driver's reason.
@@ -70,18 +59,23 @@ struct EchecConnexion
     QString raison;
 };
 
-// What a start-up loaded and chose, and how far it went.
+// Everything a start-up did, whatever its outcome: what it loaded and chose,
+// and how far it went.
 struct ResultatDemarrage
 {
     enum class Issue {
-        Ouverte,       // connected, the transaction started and the three lists open
-        BaseFermee,    // no database opened
-        ListesFermees, // connected, but a list did not open (`erreurListes`)
-        Interrompue,   // a stop was asked while the connection was tried: nothing stored
+        Ouverte,         // connected, the transaction started and the three lists open
+        BaseFermee,      // no database opened (`echecs`)
+        ListesFermees,   // connected, but the transaction or a list did not start (`erreurListes`)
+        Interrompue,     // a stop was asked during the waits: nothing stored after it
+        ReglagesEnEchec, // the settings store could not be read or written (`erreurReglages`)
     };
 
     Issue issue = Issue::BaseFermee;
-    Parametres lus;
+    // The settings as loaded; nullopt when the store could not be read.
+    std::optional<Parametres> lus;
+    // The host program's path and dossier key, when the fallback read them.
+    std::optional<RepliHote> repli;
     // The database in use: the stored or given one, or the host's after a fallback.
     QString nomBase;
     // The dossier key ("1" when the stored one is no integer), its number and name.
@@ -89,9 +83,12 @@ struct ResultatDemarrage
     qint32 dossier = 0;
     QString nomDossier;
     Selections selections;
+    // The connection attempts of the wait-and-retry loop.
+    int tentatives = 0;
     // Each database tried that did not open, in order, with the reason of its last attempt.
     QList<EchecConnexion> echecs;
     QString erreurListes;
+    QString erreurReglages;
 };
 
 // The database side of the program, brought up the same way by the main
@@ -108,18 +105,16 @@ public:
 
     // Closes the lists and the connection, loads the settings from `registre`
     // (with their repair, stored only under PolitiqueRepli::Enregistre), puts
-    // the demand's overrides in their place, runs the wait-and-retry loop on
-    // `tentative` (the attempt counter, which lives as long as its owner),
-    // falls back on the host program's keys as the demand's policy says
-    // (never after a stop was asked), then converts the dossier key, starts the
-    // transaction, builds the three statements for `mois` with the deaths
-    // threshold of `aujourdhui`'s year, and opens them. The lists are not
-    // positioned. Connection and list failures are in the result; a settings
-    // failure (ErreurRegistre) or a failure to start the transaction
-    // (ErreurBase) is thrown and stops the start-up where it happens.
+    // the demand's overrides in their place, runs the wait-and-retry loop,
+    // falls back on the host program's keys as the demand's policy says, then
+    // converts the dossier key, starts the transaction, builds the three
+    // statements for `mois` with the deaths threshold of `aujourdhui`'s year,
+    // and opens them. The lists are not positioned. `attendre` is the one
+    // place a stop is seen: it ends the start-up, before the fallback
+    // included. A wait is always followed by an attempt. Throws nothing of
+    // its own: every outcome is in the result.
     ResultatDemarrage demarrer(const DemandeDemarrage& demande, Registre& registre,
-                               qint32& tentative, const Attente& attendre,
-                               const SuiviDemarrage& suivi = {});
+                               const Attente& attendre);
 
     // Moves each open list to its first row of `jour` or later.
     void positionner(int jour);
@@ -141,9 +136,12 @@ public:
     RequeteEnfants& enfants() { return m_enfants; }
 
 private:
-    bool connecter(const DemandeDemarrage& demande, const ParametresRegistre& parametres,
-                   qint32& tentative, const Attente& attendre, const SuiviDemarrage& suivi,
-                   ResultatDemarrage& resultat);
+    // Connects as the demand says, through the fallback when needed; gives
+    // the issue when no database opened.
+    std::optional<ResultatDemarrage::Issue> connecter(const DemandeDemarrage& demande,
+                                                      const ParametresRegistre& parametres,
+                                                      const Attente& attendre,
+                                                      ResultatDemarrage& resultat);
 
     Connexion m_connexion;
     ListeAnniversaires m_naissances;

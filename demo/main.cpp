@@ -1,6 +1,6 @@
+#include "db/MoteurEmbarque.h"
 #include "demo/Arbre.h"
 #include "demo/Chargement.h"
-#include "db/MoteurEmbarque.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -25,7 +25,7 @@ ServicesFenetre ServicesFenetre::systeme()
 {
     ServicesFenetre services;
     services.maintenant = [] { return QDateTime::currentDateTime(); };
-    services.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
+    services.attendre = attendreSaufArret;
     services.arret = [] { return arretDemande() != 0; };
     services.message = [](QWidget* parent, const QString& texte) {
         boite(parent, QMessageBox::NoIcon, texte);

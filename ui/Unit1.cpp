@@ -234,21 +234,28 @@ void TFMain::Initialiser()
     DemandeDemarrage demande;
     demande.aujourdhui = aujourdhui;
     demande.mois = aujourdhui.month();
-    demande.delaiAttente = DelaiAttente;
+    // The attempt counter: retries with waits while it has not passed the
+    // attempts the wait allows (the start at log-on), one attempt after.
+    const qint32 tentativesAvecAttente = DelaiAttente / 5;
+    demande.delaiAttente = Tentative <= tentativesAvecAttente ? DelaiAttente : 0;
     demande.repli = PolitiqueRepli::Enregistre;
-    demande.arretDemande = m_services.arret;
-    SuiviDemarrage suivi;
-    suivi.parametresCharges = [this](const Parametres& lus) { afficherParametres(lus); };
-    suivi.repliLu = [this](const QString& chemin, const QString&) {
-        ui->FileNameBase->setText(chemin);
-    };
     const std::unique_ptr<Registre> registre = m_services.registre();
-    const ResultatDemarrage resultat =
-        m_session.demarrer(demande, *registre, Tentative, m_services.attendre, suivi);
+    const ResultatDemarrage resultat = m_session.demarrer(demande, *registre, m_services.attendre);
+    const bool boucleReussie = resultat.tentatives > 0 && resultat.echecs.isEmpty() &&
+                               resultat.issue != ResultatDemarrage::Issue::Interrompue;
+    Tentative = boucleReussie ? tentativesAvecAttente + 1 : Tentative + resultat.tentatives;
+    // What was loaded goes into the page whatever came after.
+    if (resultat.lus)
+        afficherParametres(*resultat.lus);
+    if (resultat.repli)
+        ui->FileNameBase->setText(QString::fromStdString(resultat.repli->chemin));
     switch (resultat.issue) {
     case ResultatDemarrage::Issue::Interrompue:
         // The program is about to end: nothing more to show.
         return;
+    case ResultatDemarrage::Issue::ReglagesEnEchec:
+        // The standard report, as for any failure that has no answer here.
+        throw std::runtime_error(resultat.erreurReglages.toStdString());
     case ResultatDemarrage::Issue::BaseFermee:
         afficherInvite();
         return;

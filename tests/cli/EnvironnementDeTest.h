@@ -15,7 +15,12 @@ struct EnvironnementDeTest
     explicit EnvironnementDeTest(const QString& fichier)
     {
         environnement.maintenant = [] { return QDateTime::currentDateTime(); };
-        environnement.attendre = [this](int millisecondes) { attentes << millisecondes; };
+        environnement.attendre = [this](int millisecondes) {
+            // 0 only asks whether a stop came.
+            if (millisecondes > 0)
+                attentes << millisecondes;
+            return true;
+        };
         environnement.registre = [fichier] {
             return std::make_unique<calendrino::RegistreFichier>(fichier.toStdString());
         };

@@ -92,9 +92,11 @@ void TestCliDemarrage::connexion_data()
     QTest::newRow("attendre 12 : deux attentes, puis l'hôte absent")
         << false << false << QStringList{u"--attendre"_s, u"12"_s} << QList<int>{5000, 5000} << 1
         << true;
+    // Two attempts and the wait between them: nothing is tried after the
+    // second, so no wait follows it.
     QTest::newRow("--base : seule elle est essayée")
         << true << true << QStringList{u"--base"_s, m_absente, u"--attendre"_s, u"10"_s}
-        << QList<int>{5000, 5000} << 1 << false;
+        << QList<int>{5000} << 1 << false;
 }
 
 void TestCliDemarrage::connexion()

@@ -96,7 +96,7 @@ void TestCliFenetre::commeLaFenetre()
     QString corps;
     ServicesFenetre services;
     services.maintenant = [] { return QDateTime::currentDateTime(); };
-    services.attendre = [](int) {};
+    services.attendre = [](int) { return true; };
     services.message = [&](QWidget*, const QString& texte) { erreursFenetre << texte; };
     services.erreur = [&](QWidget*, const QString& texte) { erreursFenetre << texte; };
     services.choisirBase = [](QWidget*, const QString&) { return QString(); };

@@ -1,5 +1,5 @@
-#include "demo/Arbre.h"
 #include "db/MoteurEmbarque.h"
+#include "demo/Arbre.h"
 #include "tests/support/Processus.h"
 
 #include <QProcess>

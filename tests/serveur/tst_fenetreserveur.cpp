@@ -93,6 +93,8 @@ private:
     std::unique_ptr<TFMain> m_fenetre;
     std::function<void()> m_pendantAttente;
     int m_attentes = 0;
+    // Each wait's length: always the five seconds between two attempts.
+    QList<int> m_dureesAttente;
     QStringList m_erreurs;
     QStringList m_messages;
     QStringList m_fenetresModales;
@@ -123,6 +125,7 @@ void TestFenetreServeur::init()
 
     m_pendantAttente = nullptr;
     m_attentes = 0;
+    m_dureesAttente.clear();
     m_erreurs.clear();
     m_messages.clear();
     m_fenetresModales.clear();
@@ -139,10 +142,14 @@ std::unique_ptr<TFMain> TestFenetreServeur::creerFenetre(const QStringList& argu
     ServicesFenetre services;
     services.maintenant = [] { return kMaintenant; };
     services.attendre = [this](int millisecondes) {
-        QCOMPARE(millisecondes, kSecondesParAttente * 1000);
+        // 0 only asks whether a stop came.
+        if (millisecondes == 0)
+            return true;
+        m_dureesAttente << millisecondes;
         ++m_attentes;
         if (m_pendantAttente)
             m_pendantAttente();
+        return true;
     };
     services.message = [this](QWidget*, const QString& texte) { m_messages << texte; };
     services.erreur = [this](QWidget*, const QString& texte) { m_erreurs << texte; };
@@ -236,6 +243,7 @@ void TestFenetreServeur::demarrage()
 
     QVERIFY2(demarrageRate.isEmpty(), qPrintable(demarrageRate));
     QCOMPARE(m_attentes, attentes);
+    QCOMPARE(m_dureesAttente, QList<int>(attentes, kSecondesParAttente * 1000));
     QCOMPARE(m_fenetre->tentative(), tentative);
     QCOMPARE(m_erreurs, QStringList());
     QCOMPARE(m_messages, QStringList());

@@ -26,9 +26,13 @@ ServicesFenetre BancFenetre::services()
     ServicesFenetre services;
     services.maintenant = [this] { return maintenant; };
     services.attendre = [this](int millisecondes) {
-        vu.attentes << millisecondes;
-        if (apresAttente)
-            apresAttente(int(vu.attentes.size()));
+        // 0 only asks whether a stop came.
+        if (millisecondes > 0) {
+            vu.attentes << millisecondes;
+            if (apresAttente)
+                apresAttente(int(vu.attentes.size()));
+        }
+        return !arret;
     };
     services.message = [this](QWidget*, const QString& texte) { vu.messages << texte; };
     services.erreur = [this](QWidget*, const QString& texte) { vu.erreurs << texte; };

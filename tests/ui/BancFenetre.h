@@ -56,6 +56,8 @@ public:
     QDateTime maintenant{QDate(2009, 2, 9), QTime(10, 0)};
     // Called after each wait with the number of waits so far.
     std::function<void(int)> apresAttente;
+    // A stop asked: every wait from then on says so.
+    bool arret = false;
     // What the file dialog answers; empty as when cancelled.
     QString baseChoisie;
     // When set, making the registry fails with this text.
