@@ -6,9 +6,14 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <algorithm>
+#include <utility>
 
 namespace calendrino {
 
@@ -87,8 +92,13 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setHighlightSections(false);
     // The indicator cell of a row stands for the row.
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int ligne) { m_pressee = model() ? model()->index(ligne, 0) : QModelIndex(); });
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int ligne) {
-        if (model() && ligne >= 0 && ligne < model()->rowCount())
+        const QModelIndex pressee = std::exchange(m_pressee, {});
+        if (pressee.isValid())
+            setCurrentIndex(pressee);
+        else if (model() && ligne >= 0 && ligne < model()->rowCount())
             setCurrentIndex(model()->index(ligne, 0));
         Q_EMIT doubleClic();
     });
@@ -117,9 +127,61 @@ void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrill
             });
 }
 
+bool GrilleAnniversaires::event(QEvent* evenement)
+{
+    const bool traite = QTableView::event(evenement);
+    // Over the grid's frame, which its header, rows and scroll bar leave
+    // uncovered.
+    if (evenement->type() == QEvent::Paint && hasFocus()) {
+        const int epaisseur = std::max(1, frameWidth());
+        QPainter peintre(this);
+        peintre.setPen(Qt::NoPen);
+        peintre.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
+        const QRect cadre = rect();
+        peintre.drawRect(cadre.x(), cadre.y(), cadre.width(), epaisseur);
+        peintre.drawRect(cadre.x(), cadre.bottom() + 1 - epaisseur, cadre.width(), epaisseur);
+        peintre.drawRect(cadre.x(), cadre.y(), epaisseur, cadre.height());
+        peintre.drawRect(cadre.right() + 1 - epaisseur, cadre.y(), epaisseur, cadre.height());
+    }
+    return traite;
+}
+
+void GrilleAnniversaires::keyPressEvent(QKeyEvent* evenement)
+{
+    const Qt::KeyboardModifiers touches = evenement->modifiers();
+    const int touche = evenement->key();
+    if ((touches & Qt::ControlModifier) && (touche == Qt::Key_Tab || touche == Qt::Key_Backtab)) {
+        const bool suivant = touche == Qt::Key_Tab && !(touches & Qt::ShiftModifier);
+        // Past the grid's own Tab handling, which moves between its cells.
+        QWidget::focusNextPrevChild(suivant);
+        evenement->accept();
+        return;
+    }
+    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+        (touches & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        evenement->accept();
+        Q_EMIT doubleClic();
+        return;
+    }
+    QTableView::keyPressEvent(evenement);
+}
+
+void GrilleAnniversaires::mousePressEvent(QMouseEvent* evenement)
+{
+    m_pressee = indexAt(evenement->position().toPoint());
+    QTableView::mousePressEvent(evenement);
+}
+
 void GrilleAnniversaires::mouseDoubleClickEvent(QMouseEvent* evenement)
 {
-    QTableView::mouseDoubleClickEvent(evenement);
+    // Every double-click follows the press of its first click, which made
+    // its row current: the row now under the pointer may be another one.
+    const QModelIndex pressee = m_pressee;
+    if (pressee.isValid())
+        setCurrentIndex(pressee);
+    else
+        QTableView::mouseDoubleClickEvent(evenement);
+    m_pressee = QPersistentModelIndex();
     Q_EMIT doubleClic();
 }
 

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace calendrino {
 
@@ -71,6 +72,7 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     preparerApparence();
     preparerPageParametres();
     preparerOrdreTabulation();
+    preparerAccessibilite();
     preparerGrilles();
     brancherGestionnaires();
     ui->ComboBoxMois->setFocus();
@@ -123,19 +125,43 @@ void TFMain::preparerPageParametres()
     ui->BoutonAnnuler->setIconSize(QSize(14, 14));
 }
 
-// The parameters page's tab order, set here only: the radio groups take no
-// focus of their own, and their buttons, made by preparerPageParametres,
-// stand in the order in their place.
+// The Tab order, set here only: the month selector, the page tabs, the
+// three grids from top to bottom, then the parameters page as it reads, from
+// top to bottom and, on one line, from left to right. The radio groups take
+// no focus of their own, and their buttons, made by preparerPageParametres,
+// stand in the order in their place. A grid keeps Tab for its cells:
+// Ctrl+Tab and Ctrl+Shift+Tab leave it.
 void TFMain::preparerOrdreTabulation()
 {
-    QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};
-    for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
+    QList<QWidget*> ordre{ui->ComboBoxMois,
+                          ui->PageControl1,
+                          ui->dbGridNaissances,
+                          ui->dbGridMariages,
+                          ui->dbGridDeces,
+                          ui->CheckBoxOuvertureSession,
+                          ui->FileNameBase->edition(),
+                          ui->FileNameBase->bouton(),
+                          ui->BoutonBase,
+                          ui->ComboBoxDossier};
+    for (GroupeRadio* groupe : {ui->ParamNaissances, ui->ParamMariages})
         for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
             ordre << bouton;
-    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->CheckBoxOuvertureSession
-          << ui->BoutonEnregistrer << ui->BoutonAnnuler;
+    ordre << ui->DecesDepuis << ui->BoutonAnnuler << ui->BoutonEnregistrer;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
+}
+
+// What a screen reader says of each control: the fields are named by their
+// labels (and reached by them), the grids and the pages by what they hold.
+void TFMain::preparerAccessibilite()
+{
+    ui->Label1->setBuddy(ui->ComboBoxMois);
+    ui->Label2->setBuddy(ui->FileNameBase);
+    ui->Label3->setBuddy(ui->ComboBoxDossier);
+    ui->Label6->setBuddy(ui->DecesDepuis);
+    ui->FileNameBase->edition()->setAccessibleName(ui->Label2->text());
+    ui->DecesDepuis->setAccessibleName(ui->Label6->text());
+    ui->DecesDepuis->setAccessibleDescription(ui->Label7->text());
 }
 
 void TFMain::preparerGrilles()
@@ -165,7 +191,7 @@ void TFMain::brancherGestionnaires()
     connect(ui->BoutonBase, &QPushButton::clicked, this, &TFMain::BoutonBaseClick);
     connect(ui->BoutonEnregistrer, &QPushButton::clicked, this, &TFMain::BoutonEnregistrerClick);
     connect(ui->ComboBoxMois, &QComboBox::currentIndexChanged, this, &TFMain::ComboBoxMoisChange);
-    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::textEdited, this, &TFMain::moisSaisi);
+    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::editingFinished, this, &TFMain::moisSaisi);
     connect(ui->dbGridNaissances, &GrilleAnniversaires::doubleClic, this,
             &TFMain::dbGridNaissancesDblClick);
     connect(ui->dbGridMariages, &GrilleAnniversaires::doubleClic, this,
@@ -206,9 +232,10 @@ void TFMain::showEvent(QShowEvent* evenement)
     QWidget::showEvent(evenement);
 }
 
-void TFMain::afficherInvite()
+void TFMain::afficherInvite(const ResultatDemarrage& resultat)
 {
     ui->FileNameBase->setText(kInvite);
+    ui->FileNameBase->edition()->setToolTip(raisonsEchecDemarrage(resultat));
     ui->PageControl1->setCurrentWidget(ui->TabSheetParametres);
 }
 
@@ -242,6 +269,7 @@ void TFMain::Initialiser()
     suivi.repliLu = [this](const QString& chemin, const QString&) {
         ui->FileNameBase->setText(chemin);
     };
+    ui->FileNameBase->edition()->setToolTip(QString());
     const std::unique_ptr<Registre> registre = m_services.registre();
     const ResultatDemarrage resultat =
         m_session.demarrer(demande, *registre, Tentative, m_services.attendre, suivi);
@@ -250,7 +278,7 @@ void TFMain::Initialiser()
         // The program is about to end: nothing more to show.
         return;
     case ResultatDemarrage::Issue::BaseFermee:
-        afficherInvite();
+        afficherInvite(resultat);
         return;
     case ResultatDemarrage::Issue::Ouverte:
     case ResultatDemarrage::Issue::ListesFermees:
@@ -261,7 +289,7 @@ void TFMain::Initialiser()
         ui->ComboBoxMois->setCurrentIndex(aujourdhui.month() - 1);
     }
     if (resultat.issue == ResultatDemarrage::Issue::ListesFermees) {
-        afficherInvite();
+        afficherInvite(resultat);
         return;
     }
     m_session.positionner(aujourdhui.day());
@@ -277,21 +305,19 @@ void TFMain::ComboBoxMoisChange()
     proteger([this] { m_session.changerMois(ui->ComboBoxMois->currentIndex() + 1); });
 }
 
-// A typed text selects no month, whatever it reads: the selector then
-// reports item -1 and the lists run for month 0, until an item is chosen
-// again (the one chosen before included).
+// A typed text takes effect on Return or when the selector loses the focus:
+// a month's name or number selects that month as choosing it from the list
+// does; any other text gives way to the month shown before, and the lists
+// stay as they were.
 void TFMain::moisSaisi()
 {
     QComboBox* mois = ui->ComboBoxMois;
-    if (mois->currentIndex() >= 0) {
-        const QSignalBlocker silence(mois);
-        const QString texte = mois->lineEdit()->text();
-        const int curseur = mois->lineEdit()->cursorPosition();
-        mois->setCurrentIndex(-1);
-        mois->setEditText(texte);
-        mois->lineEdit()->setCursorPosition(curseur);
-    }
-    ComboBoxMoisChange();
+    const std::optional<int> lu = moisDepuisTexte(mois->currentText());
+    if (lu)
+        mois->setCurrentIndex(*lu - 1);
+    // The item's own text, also after "aout" typed for the month shown.
+    const QSignalBlocker silence(mois);
+    mois->setEditText(mois->itemText(mois->currentIndex()));
 }
 
 void TFMain::choisirBase()
@@ -341,14 +367,18 @@ void TFMain::BoutonEnregistrerClick()
             return;
         }
         const DossierLu dossier = lireEntreeDossier(ui->ComboBoxDossier->currentText());
+        const std::unique_ptr<Registre> registre = m_services.registre();
         Parametres aEnregistrer;
-        aEnregistrer.NomBase = ui->FileNameBase->text().toStdString();
+        // The prompt stands where a database did not open: the stored path
+        // stays, to be tried again.
+        aEnregistrer.NomBase = ui->FileNameBase->text() == kInvite
+                                   ? ParametresRegistre(*registre).LireParametres().NomBase
+                                   : ui->FileNameBase->text().toStdString();
         aEnregistrer.NumDossier = dossier.cle.toStdString();
         aEnregistrer.NomDossier = dossier.nom.toStdString();
         aEnregistrer.NaissanceTous = ui->ParamNaissances->itemIndex();
         aEnregistrer.MariagesTous = ui->ParamMariages->itemIndex();
         aEnregistrer.DecesDepuis = ui->DecesDepuis->value();
-        const std::unique_ptr<Registre> registre = m_services.registre();
         ParametresRegistre(*registre).EnregistrerParametres(aEnregistrer);
         // After the settings: an entry that cannot be written is reported
         // with the settings already stored and the page as the user left it,

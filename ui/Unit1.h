@@ -55,13 +55,14 @@ private:
     void preparerApparence();
     void preparerPageParametres();
     void preparerOrdreTabulation();
+    void preparerAccessibilite();
     void preparerGrilles();
     void brancherGestionnaires();
 
     void FormCreate(const QStringList& arguments);
     void Initialiser();
     void afficherParametres(const Parametres& lus);
-    void afficherInvite();
+    void afficherInvite(const ResultatDemarrage& resultat);
     void moisSaisi();
     void choisirBase();
     void proteger(const std::function<void()>& gestionnaire);
