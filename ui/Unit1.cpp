@@ -79,7 +79,12 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     FormCreate(arguments);
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    // Destroying the window takes the focus from the month selector, whose
+    // focus-out handler must not run on a window half destroyed.
+    disconnect(ui->ComboBoxMois->lineEdit(), nullptr, this, nullptr);
+}
 
 void TFMain::preparerApparence()
 {
