@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -122,8 +123,10 @@ void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrill
             &GrilleAnniversaires::suivreLigneCourante);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
-                if (m_liste && courant.isValid() && courant.row() != m_liste->indexCourant())
+                if (m_liste && courant.isValid() && courant.row() != m_liste->indexCourant()) {
+                    const QScopedValueRollback suivi(m_ligneChoisieIci, true);
                     m_liste->definirIndexCourant(courant.row());
+                }
             });
 }
 
@@ -144,6 +147,26 @@ bool GrilleAnniversaires::event(QEvent* evenement)
         peintre.drawRect(cadre.right() + 1 - epaisseur, cadre.y(), epaisseur, cadre.height());
     }
     return traite;
+}
+
+void GrilleAnniversaires::focusInEvent(QFocusEvent* evenement)
+{
+    // Back on the selected row, before the view would take its first cell.
+    const QModelIndexList lignes =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (!currentIndex().isValid() && !lignes.isEmpty())
+        selectionModel()->setCurrentIndex(model()->index(lignes.first().row(), m_colonne),
+                                          QItemSelectionModel::NoUpdate);
+    QTableView::focusInEvent(evenement);
+}
+
+void GrilleAnniversaires::focusOutEvent(QFocusEvent* evenement)
+{
+    QTableView::focusOutEvent(evenement);
+    if (selectionModel() && currentIndex().isValid()) {
+        m_colonne = currentIndex().column();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
 }
 
 void GrilleAnniversaires::keyPressEvent(QKeyEvent* evenement)
@@ -187,15 +210,22 @@ void GrilleAnniversaires::mouseDoubleClickEvent(QMouseEvent* evenement)
 
 void GrilleAnniversaires::suivreLigneCourante()
 {
+    // A row chosen on the grid is shown already; the view scrolls to it
+    // itself, after a click only once no double-click can follow.
+    if (m_ligneChoisieIci)
+        return;
     const int ligne = m_liste ? m_liste->indexCourant() : -1;
     if (ligne < 0 || ligne >= model()->rowCount()) {
         selectionModel()->clear();
         return;
     }
     const QModelIndex index = model()->index(ligne, 0);
-    if (selectionModel()->currentIndex().row() != ligne)
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+    constexpr QItemSelectionModel::SelectionFlags kLigne =
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (!hasFocus())
+        selectionModel()->select(index, kLigne);
+    else if (selectionModel()->currentIndex().row() != ligne)
+        selectionModel()->setCurrentIndex(index, kLigne);
     scrollTo(index);
 }
 

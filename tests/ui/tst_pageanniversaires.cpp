@@ -710,9 +710,9 @@ void TestPageAnniversaires::doubleClicLigneEnPartieCachee_data()
 }
 
 // The last row in view shows only its top: the first click of a
-// double-click on it brings it whole into view, which moves the rows under
-// the pointer. The window opens for the row clicked, not for the one that
-// came under the second click.
+// double-click on it must not bring it into view before the second, or the
+// second would land on the next row; a press on its indicator cell does
+// scroll at once. The window opens for the row clicked either way.
 void TestPageAnniversaires::doubleClicLigneEnPartieCachee()
 {
     QFETCH(bool, surIndicateur);
@@ -740,8 +740,6 @@ void TestPageAnniversaires::doubleClicLigneEnPartieCachee()
     QTest::mousePress(cible, Qt::LeftButton, {}, point);
     QTest::mouseRelease(cible, Qt::LeftButton, {}, point);
     QCOMPARE(ligneCourante(*vue), ligne);
-    QVERIFY2(vue->indexAt(QPoint(rangee.center().x(), hauteur - 2)).row() != ligne,
-             "the row did not move into view");
     QTest::mouseDClick(cible, Qt::LeftButton, {}, point);
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
