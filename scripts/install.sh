@@ -17,6 +17,8 @@ paquets=(
     # A notification server on a private session bus, with a display; the
     # window titles read back from the display.
     dbus dunst xvfb xauth x11-utils
+    # The window read through AT-SPI, as a screen reader reads it.
+    at-spi2-core python3-pyatspi
     "$@"
 )
 
