@@ -14,6 +14,7 @@
 #include "ui/APropos.h"
 #include "ui/Garde.h"
 #include "ui/Images.h"
+#include "ui/PlacementFenetre.h"
 #include "ui/Polices.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -22,8 +23,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace calendrino {
 
@@ -69,6 +74,8 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_services(std::move(services))
 {
     ui->setupUi(this);
+    m_tailleDessinee = size();
+    preparerDefilement();
     preparerApparence();
     preparerPageParametres();
     preparerOrdreTabulation();
@@ -88,8 +95,9 @@ TFMain::~TFMain()
 
 void TFMain::preparerApparence()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    // A close box only: no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     QPalette fondBlanc = ui->Cejour->palette();
     fondBlanc.setColor(QPalette::Window, Qt::white);
     ui->Cejour->setPalette(fondBlanc);
@@ -108,6 +116,27 @@ void TFMain::preparerApparence()
     // No month until the start-up opens the lists of one.
     ui->ComboBoxMois->setCurrentIndex(-1);
     ui->ComboBoxMois->setCompleter(nullptr);
+}
+
+// Everything the form holds stays where it was designed, on a page that
+// scrolls when the window is made smaller than the design: a small screen,
+// or a large scale.
+void TFMain::preparerDefilement()
+{
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("ContenuFenetre"));
+    contenu->setFixedSize(m_tailleDessinee);
+    for (QWidget* enfant : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        enfant->setParent(contenu);
+    auto* zone = new QScrollArea(this);
+    zone->setObjectName(QStringLiteral("ZoneFenetre"));
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setFocusPolicy(Qt::NoFocus);
+    zone->setWidget(contenu);
+    auto* miseEnPage = new QVBoxLayout(this);
+    miseEnPage->setObjectName(QStringLiteral("MiseEnPageFenetre"));
+    miseEnPage->setContentsMargins(0, 0, 0, 0);
+    miseEnPage->addWidget(zone);
 }
 
 void TFMain::preparerPageParametres()
@@ -226,12 +255,17 @@ void TFMain::FormCreate(const QStringList& arguments)
 
 void TFMain::showEvent(QShowEvent* evenement)
 {
-    if (!m_centree && !parentWidget()) {
-        m_centree = true;
+    if (!m_placee && !parentWidget()) {
+        m_placee = true;
         if (const QScreen* ecran = screen()) {
-            QRect cadre = frameGeometry();
-            cadre.moveCenter(ecran->availableGeometry().center());
-            move(cadre.topLeft());
+            const QMargins marges = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            const Placement place =
+                placerFenetre(ecran->availableGeometry(), m_tailleDessinee, marges,
+                              style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+            resize(place.client);
+            // A window's position is that of its frame.
+            move(place.cadre.topLeft());
         }
     }
     QWidget::showEvent(evenement);

@@ -21,7 +21,10 @@ namespace calendrino {
 // Initialiser brings everything into a consistent state; it runs at creation
 // and after every save or cancel. The parameters page also shows, and on save
 // creates or removes, the entry that starts the window at log-on. Every handler runs inside a
-// guard: a failure shows the standard report and the window goes on.
+// guard: a failure shows the standard report and the window goes on. The
+// window opens wholly on its screen's available area; where that is smaller
+// than the design at the user's scale, the window fits it and its content
+// scrolls.
 class TFMain : public QWidget
 {
     Q_OBJECT
@@ -52,6 +55,7 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    void preparerDefilement();
     void preparerApparence();
     void preparerPageParametres();
     void preparerOrdreTabulation();
@@ -72,7 +76,8 @@ private:
     SessionAnniversaires m_session;
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;
-    bool m_centree = false;
+    QSize m_tailleDessinee;
+    bool m_placee = false;
 };
 
 } // namespace calendrino
