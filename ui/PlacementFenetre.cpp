@@ -28,7 +28,7 @@ Placement placerFenetre(const QRect& disponible, const QSize& client, const QMar
                             std::min(cadre.left(), disponible.right() + 1 - cadre.width())));
     cadre.moveTop(std::max(disponible.top(),
                            std::min(cadre.top(), disponible.bottom() + 1 - cadre.height())));
-    return {cadre, taille};
+    return {cadre, cadre.marginsRemoved(autour)};
 }
 
 } // namespace calendrino

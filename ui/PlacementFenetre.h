@@ -17,7 +17,7 @@ namespace calendrino {
 struct Placement
 {
     QRect cadre;  // the frame's rectangle, title bar included
-    QSize client; // the client area's size
+    QRect client; // the client area's, inside it
 };
 
 Placement placerFenetre(const QRect& disponible, const QSize& client, const QMargins& marges,

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -128,15 +129,15 @@ void TFMain::preparerDefilement()
     contenu->setFixedSize(m_tailleDessinee);
     for (QWidget* enfant : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         enfant->setParent(contenu);
-    auto* zone = new QScrollArea(this);
-    zone->setObjectName(QStringLiteral("ZoneFenetre"));
-    zone->setFrameShape(QFrame::NoFrame);
-    zone->setFocusPolicy(Qt::NoFocus);
-    zone->setWidget(contenu);
+    m_zone = new QScrollArea(this);
+    m_zone->setObjectName(QStringLiteral("ZoneFenetre"));
+    m_zone->setFrameShape(QFrame::NoFrame);
+    m_zone->setFocusPolicy(Qt::NoFocus);
+    m_zone->setWidget(contenu);
     auto* miseEnPage = new QVBoxLayout(this);
     miseEnPage->setObjectName(QStringLiteral("MiseEnPageFenetre"));
     miseEnPage->setContentsMargins(0, 0, 0, 0);
-    miseEnPage->addWidget(zone);
+    miseEnPage->addWidget(m_zone);
 }
 
 void TFMain::preparerPageParametres()
@@ -262,10 +263,16 @@ void TFMain::showEvent(QShowEvent* evenement)
             const Placement place =
                 placerFenetre(ecran->availableGeometry(), m_tailleDessinee, marges,
                               style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
-                              style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
-            resize(place.client);
-            // A window's position is that of its frame.
-            move(place.cadre.topLeft());
+                              m_zone->verticalScrollBar()->sizeHint().width());
+            // The client area's own place: where the window manager puts the
+            // frame around it is its business.
+            setGeometry(place.client);
+            // Cut by rounding at a fractional scale, the window would be a
+            // pixel narrower than its content and scroll sideways for the
+            // blank margin right of the pages.
+            m_zone->setHorizontalScrollBarPolicy(place.client.width() >= m_tailleDessinee.width()
+                                                     ? Qt::ScrollBarAlwaysOff
+                                                     : Qt::ScrollBarAsNeeded);
         }
     }
     QWidget::showEvent(evenement);

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QScrollArea;
+
 namespace Ui {
 class TFMain;
 }
@@ -77,6 +79,7 @@ private:
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;
     QSize m_tailleDessinee;
+    QScrollArea* m_zone = nullptr;
     bool m_placee = false;
 };
 

@@ -90,6 +90,9 @@ void TestEcrans::surLEcran()
     auto* zone = m_fenetre->findChild<QScrollArea*>(u"ZoneFenetre"_s);
     QVERIFY(zone);
     QCOMPARE(zone->verticalScrollBar()->isVisible(), defile);
+    // The screens here are wide enough: the window widens by the vertical
+    // scroll bar, and the content does not scroll sideways.
+    QVERIFY(!zone->horizontalScrollBar()->isVisible());
     QCOMPARE(zone->focusPolicy(), Qt::NoFocus);
 }
 

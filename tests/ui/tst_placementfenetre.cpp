@@ -52,8 +52,8 @@ void TestPlacementFenetre::placer()
 
     const QMargins autour = marges.isNull() ? QMargins(0, barreTitre, 0, 0) : marges;
     QVERIFY(disponible.contains(place.cadre));
-    QCOMPARE(place.cadre.size(), place.client.grownBy(autour));
-    QCOMPARE(place.client != dessin, reduite);
+    QCOMPARE(place.cadre, place.client.marginsAdded(autour));
+    QCOMPARE(place.client.size() != dessin, reduite);
     if (!reduite) {
         const QPoint ecart = place.cadre.center() - disponible.center();
         QVERIFY(ecart.manhattanLength() <= 1);
