@@ -195,6 +195,11 @@ void TFMain::preparerAccessibilite()
     ui->Label3->setBuddy(ui->ComboBoxDossier);
     ui->Label6->setBuddy(ui->DecesDepuis);
     ui->FileNameBase->edition()->setAccessibleName(ui->Label2->text());
+    // The text fields of the two selectors, read with them.
+    ui->ComboBoxMois->lineEdit()->setObjectName(QStringLiteral("EditionMois"));
+    ui->ComboBoxMois->lineEdit()->setAccessibleName(QStringLiteral("Mois"));
+    ui->ComboBoxDossier->lineEdit()->setObjectName(QStringLiteral("EditionDossier"));
+    ui->ComboBoxDossier->lineEdit()->setAccessibleName(ui->Label3->text());
     ui->DecesDepuis->setAccessibleName(ui->Label6->text());
     ui->DecesDepuis->setAccessibleDescription(ui->Label7->text());
 }

@@ -130,6 +130,11 @@ void TestAccessibilite::noms_data()
                           << u"Mois:"_s;
     QTest::newRow("dossier") << u"ComboBoxDossier"_s << int(QAccessible::ComboBox)
                              << u"1 , Famille"_s << u"Dossier"_s;
+    QTest::newRow("texte du mois") << u"ComboBoxMois/EditionMois"_s
+                                   << int(QAccessible::EditableText) << u"Mois"_s << QString();
+    QTest::newRow("texte du dossier")
+        << u"ComboBoxDossier/EditionDossier"_s << int(QAccessible::EditableText) << u"Dossier"_s
+        << QString();
     QTest::newRow("base") << u"FileNameBase/edition"_s << int(QAccessible::EditableText)
                           << u"Base"_s << QString();
     QTest::newRow("parcourir") << u"FileNameBase/parcourir"_s << int(QAccessible::Button)
