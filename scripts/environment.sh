@@ -8,6 +8,9 @@ build="$racine/build/release"
 
 # Builds the given targets, or everything, with the release preset.
 construire() {
+    if [ ! -d "$build" ]; then
+        echo "First build: it takes several minutes (about ten on two cores)." >&2
+    fi
     (
         cd "$racine"
         cmake --preset release >/dev/null

@@ -17,6 +17,8 @@ paquets=(
     # A notification server on a private session bus, with a display; the
     # window titles read back from the display.
     dbus dunst xvfb xauth x11-utils
+    # The window read through AT-SPI, as a screen reader reads it.
+    at-spi2-core python3-pyatspi
     "$@"
 )
 
@@ -31,10 +33,14 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages. Install them with:" >&2
-    echo "  sudo apt-get update && sudo apt-get install -y ${manquants[*]}" >&2
+    echo "  sudo apt-get -o DPkg::Lock::Timeout=600 update && sudo apt-get -o DPkg::Lock::Timeout=600 install -y ${manquants[*]}" >&2
     exit 1
 fi
 
+# Another package manager at work (a desktop's updates at its first boot)
+# holds dpkg's lock: apt waits for it, up to ten minutes, instead of failing.
+attente=(-o DPkg::Lock::Timeout=600)
 echo "Installing: ${manquants[*]}"
-apt-get update -qq
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}" >/dev/null
+apt-get "${attente[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive apt-get "${attente[@]}" install -y -qq --no-install-recommends \
+    "${manquants[@]}" >/dev/null

@@ -39,6 +39,9 @@ void preparerApplication(QApplication& application)
     // Ties the windows to the installed menu entry and its icon (Wayland).
     QApplication::setDesktopFileName(u"calendrino"_s);
     chargerTahoma();
+    // One font for all: the tooltips, menus, message boxes and dialogs take
+    // the windows' Tahoma, not the fonts a desktop sets for each of them.
+    QApplication::setFont(policeTahoma(false));
     traduireQt(application);
 }
 

@@ -17,8 +17,13 @@ ChampFichier::ChampFichier(QWidget* parent)
     m_edition->setObjectName(QStringLiteral("edition"));
     m_bouton->setObjectName(QStringLiteral("parcourir"));
     m_bouton->setText(QStringLiteral("…"));
-    m_bouton->setFocusPolicy(Qt::NoFocus);
+    const QString parcourir = QStringLiteral("Parcourir…");
+    m_bouton->setToolTip(parcourir);
+    m_bouton->setAccessibleName(parcourir);
+    // Next after the field in the Tab order; Space opens the dialog.
+    m_bouton->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_edition);
+    QWidget::setTabOrder(m_edition, m_bouton);
     connect(m_bouton, &QToolButton::clicked, this, &ChampFichier::parcourirDemande);
 }
 

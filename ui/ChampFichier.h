@@ -7,9 +7,10 @@ class QToolButton;
 
 namespace calendrino {
 
-// A text field holding a file path, with a browse button on its right. The
-// button only asks for a file (parcourirDemande); whoever shows the dialog
-// puts the chosen path in with setText.
+// A text field holding a file path, with a browse button on its right,
+// "Parcourir…", which takes the focus after the field. The button only asks
+// for a file (parcourirDemande); whoever shows the dialog puts the chosen
+// path in with setText.
 class ChampFichier : public QWidget
 {
     Q_OBJECT

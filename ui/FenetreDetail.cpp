@@ -61,6 +61,12 @@ void ajusterFenetreDetail(QDialog& fenetre, QScrollArea& zone, QPushButton& ferm
     largeur = std::max(largeur, tailleDessinee.width());
     hauteur = std::max(hauteur, tailleDessinee.height());
 
+    // The body takes the focus only when it scrolls, for the keys to scroll
+    // it; it is then named after the window.
+    const bool defile = corps.width() > largeur || corps.height() > hauteur - sousLaZone;
+    zone.setFocusPolicy(defile ? Qt::StrongFocus : Qt::NoFocus);
+    zone.setAccessibleName(defile ? fenetre.windowTitle() : QString());
+
     fenetre.resize(largeur, hauteur);
     zone.setGeometry(0, 0, largeur, hauteur - sousLaZone);
     fermer.move((largeur - fermer.width()) / 2 + decalageBouton, hauteur - sousLeHautDuBouton);

@@ -6,9 +6,15 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+
+#include <algorithm>
+#include <utility>
 
 namespace calendrino {
 
@@ -87,8 +93,13 @@ GrilleAnniversaires::GrilleAnniversaires(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->setHighlightSections(false);
     // The indicator cell of a row stands for the row.
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this,
+            [this](int ligne) { m_pressee = model() ? model()->index(ligne, 0) : QModelIndex(); });
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int ligne) {
-        if (model() && ligne >= 0 && ligne < model()->rowCount())
+        const QModelIndex pressee = std::exchange(m_pressee, {});
+        if (pressee.isValid())
+            setCurrentIndex(pressee);
+        else if (model() && ligne >= 0 && ligne < model()->rowCount())
             setCurrentIndex(model()->index(ligne, 0));
         Q_EMIT doubleClic();
     });
@@ -112,28 +123,109 @@ void GrilleAnniversaires::afficher(ListeAnniversaires& liste, QList<ColonneGrill
             &GrilleAnniversaires::suivreLigneCourante);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& courant) {
-                if (m_liste && courant.isValid() && courant.row() != m_liste->indexCourant())
+                if (m_liste && courant.isValid() && courant.row() != m_liste->indexCourant()) {
+                    const QScopedValueRollback suivi(m_ligneChoisieIci, true);
                     m_liste->definirIndexCourant(courant.row());
+                }
             });
+}
+
+bool GrilleAnniversaires::event(QEvent* evenement)
+{
+    const bool traite = QTableView::event(evenement);
+    // Over the grid's frame, which its header, rows and scroll bar leave
+    // uncovered.
+    if (evenement->type() == QEvent::Paint && hasFocus()) {
+        const int epaisseur = std::max(1, frameWidth());
+        QPainter peintre(this);
+        peintre.setPen(Qt::NoPen);
+        peintre.setBrush(palette().color(QPalette::Active, QPalette::Highlight));
+        const QRect cadre = rect();
+        peintre.drawRect(cadre.x(), cadre.y(), cadre.width(), epaisseur);
+        peintre.drawRect(cadre.x(), cadre.bottom() + 1 - epaisseur, cadre.width(), epaisseur);
+        peintre.drawRect(cadre.x(), cadre.y(), epaisseur, cadre.height());
+        peintre.drawRect(cadre.right() + 1 - epaisseur, cadre.y(), epaisseur, cadre.height());
+    }
+    return traite;
+}
+
+void GrilleAnniversaires::focusInEvent(QFocusEvent* evenement)
+{
+    // Back on the selected row, before the view would take its first cell.
+    const QModelIndexList lignes =
+        selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    if (!currentIndex().isValid() && !lignes.isEmpty())
+        selectionModel()->setCurrentIndex(model()->index(lignes.first().row(), m_colonne),
+                                          QItemSelectionModel::NoUpdate);
+    QTableView::focusInEvent(evenement);
+}
+
+void GrilleAnniversaires::focusOutEvent(QFocusEvent* evenement)
+{
+    QTableView::focusOutEvent(evenement);
+    if (selectionModel() && currentIndex().isValid()) {
+        m_colonne = currentIndex().column();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+void GrilleAnniversaires::keyPressEvent(QKeyEvent* evenement)
+{
+    const Qt::KeyboardModifiers touches = evenement->modifiers();
+    const int touche = evenement->key();
+    if ((touches & Qt::ControlModifier) && (touche == Qt::Key_Tab || touche == Qt::Key_Backtab)) {
+        const bool suivant = touche == Qt::Key_Tab && !(touches & Qt::ShiftModifier);
+        // Past the grid's own Tab handling, which moves between its cells.
+        QWidget::focusNextPrevChild(suivant);
+        evenement->accept();
+        return;
+    }
+    if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) &&
+        (touches & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        evenement->accept();
+        Q_EMIT doubleClic();
+        return;
+    }
+    QTableView::keyPressEvent(evenement);
+}
+
+void GrilleAnniversaires::mousePressEvent(QMouseEvent* evenement)
+{
+    m_pressee = indexAt(evenement->position().toPoint());
+    QTableView::mousePressEvent(evenement);
 }
 
 void GrilleAnniversaires::mouseDoubleClickEvent(QMouseEvent* evenement)
 {
-    QTableView::mouseDoubleClickEvent(evenement);
+    // Every double-click follows the press of its first click, which made
+    // its row current: the row now under the pointer may be another one.
+    const QModelIndex pressee = m_pressee;
+    if (pressee.isValid())
+        setCurrentIndex(pressee);
+    else
+        QTableView::mouseDoubleClickEvent(evenement);
+    m_pressee = QPersistentModelIndex();
     Q_EMIT doubleClic();
 }
 
 void GrilleAnniversaires::suivreLigneCourante()
 {
+    // A row chosen on the grid is shown already; the view scrolls to it
+    // itself, after a click only once no double-click can follow.
+    if (m_ligneChoisieIci)
+        return;
     const int ligne = m_liste ? m_liste->indexCourant() : -1;
     if (ligne < 0 || ligne >= model()->rowCount()) {
         selectionModel()->clear();
         return;
     }
     const QModelIndex index = model()->index(ligne, 0);
-    if (selectionModel()->currentIndex().row() != ligne)
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+    constexpr QItemSelectionModel::SelectionFlags kLigne =
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    if (!hasFocus())
+        selectionModel()->select(index, kLigne);
+    else if (selectionModel()->currentIndex().row() != ligne)
+        selectionModel()->setCurrentIndex(index, kLigne);
     scrollTo(index);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/EntreeDossier.h"
 #include "ui/Garde.h"
 #include "ui/Images.h"
+#include "ui/PlacementFenetre.h"
 #include "ui/Polices.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -22,7 +23,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
 
 namespace calendrino {
 
@@ -68,21 +75,30 @@ TFMain::TFMain(ServicesFenetre services, const QStringList& arguments, QWidget* 
     : QWidget(parent), ui(std::make_unique<Ui::TFMain>()), m_services(std::move(services))
 {
     ui->setupUi(this);
+    m_tailleDessinee = size();
+    preparerDefilement();
     preparerApparence();
     preparerPageParametres();
     preparerOrdreTabulation();
+    preparerAccessibilite();
     preparerGrilles();
     brancherGestionnaires();
     ui->ComboBoxMois->setFocus();
     FormCreate(arguments);
 }
 
-TFMain::~TFMain() = default;
+TFMain::~TFMain()
+{
+    // Destroying the window takes the focus from the month selector, whose
+    // focus-out handler must not run on a window half destroyed.
+    disconnect(ui->ComboBoxMois->lineEdit(), nullptr, this, nullptr);
+}
 
 void TFMain::preparerApparence()
 {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    // A close box only: no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     QPalette fondBlanc = ui->Cejour->palette();
     fondBlanc.setColor(QPalette::Window, Qt::white);
     ui->Cejour->setPalette(fondBlanc);
@@ -101,6 +117,27 @@ void TFMain::preparerApparence()
     // No month until the start-up opens the lists of one.
     ui->ComboBoxMois->setCurrentIndex(-1);
     ui->ComboBoxMois->setCompleter(nullptr);
+}
+
+// Everything the form holds stays where it was designed, on a page that
+// scrolls when the window is made smaller than the design: a small screen,
+// or a large scale.
+void TFMain::preparerDefilement()
+{
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("ContenuFenetre"));
+    contenu->setFixedSize(m_tailleDessinee);
+    for (QWidget* enfant : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        enfant->setParent(contenu);
+    m_zone = new QScrollArea(this);
+    m_zone->setObjectName(QStringLiteral("ZoneFenetre"));
+    m_zone->setFrameShape(QFrame::NoFrame);
+    m_zone->setFocusPolicy(Qt::NoFocus);
+    m_zone->setWidget(contenu);
+    auto* miseEnPage = new QVBoxLayout(this);
+    miseEnPage->setObjectName(QStringLiteral("MiseEnPageFenetre"));
+    miseEnPage->setContentsMargins(0, 0, 0, 0);
+    miseEnPage->addWidget(m_zone);
 }
 
 void TFMain::preparerPageParametres()
@@ -123,19 +160,48 @@ void TFMain::preparerPageParametres()
     ui->BoutonAnnuler->setIconSize(QSize(14, 14));
 }
 
-// The parameters page's tab order, set here only: the radio groups take no
-// focus of their own, and their buttons, made by preparerPageParametres,
-// stand in the order in their place.
+// The Tab order, set here only: the month selector, the page tabs, the
+// three grids from top to bottom, then the parameters page as it reads, from
+// top to bottom and, on one line, from left to right. The radio groups take
+// no focus of their own, and their buttons, made by preparerPageParametres,
+// stand in the order in their place. A grid keeps Tab for its cells:
+// Ctrl+Tab and Ctrl+Shift+Tab leave it.
 void TFMain::preparerOrdreTabulation()
 {
-    QList<QWidget*> ordre{ui->FileNameBase, ui->BoutonBase};
-    for (GroupeRadio* groupe : {ui->ParamMariages, ui->ParamNaissances})
+    QList<QWidget*> ordre{ui->ComboBoxMois,
+                          ui->PageControl1,
+                          ui->dbGridNaissances,
+                          ui->dbGridMariages,
+                          ui->dbGridDeces,
+                          ui->CheckBoxOuvertureSession,
+                          ui->FileNameBase->edition(),
+                          ui->FileNameBase->bouton(),
+                          ui->BoutonBase,
+                          ui->ComboBoxDossier};
+    for (GroupeRadio* groupe : {ui->ParamNaissances, ui->ParamMariages})
         for (QRadioButton* bouton : groupe->findChildren<QRadioButton*>())
             ordre << bouton;
-    ordre << ui->ComboBoxDossier << ui->DecesDepuis << ui->CheckBoxOuvertureSession
-          << ui->BoutonEnregistrer << ui->BoutonAnnuler;
+    ordre << ui->DecesDepuis << ui->BoutonAnnuler << ui->BoutonEnregistrer;
     for (qsizetype i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(ordre.at(i - 1), ordre.at(i));
+}
+
+// What a screen reader says of each control: the fields are named by their
+// labels (and reached by them), the grids and the pages by what they hold.
+void TFMain::preparerAccessibilite()
+{
+    ui->Label1->setBuddy(ui->ComboBoxMois);
+    ui->Label2->setBuddy(ui->FileNameBase);
+    ui->Label3->setBuddy(ui->ComboBoxDossier);
+    ui->Label6->setBuddy(ui->DecesDepuis);
+    ui->FileNameBase->edition()->setAccessibleName(ui->Label2->text());
+    // The text fields of the two selectors, read with them.
+    ui->ComboBoxMois->lineEdit()->setObjectName(QStringLiteral("EditionMois"));
+    ui->ComboBoxMois->lineEdit()->setAccessibleName(QStringLiteral("Mois"));
+    ui->ComboBoxDossier->lineEdit()->setObjectName(QStringLiteral("EditionDossier"));
+    ui->ComboBoxDossier->lineEdit()->setAccessibleName(ui->Label3->text());
+    ui->DecesDepuis->setAccessibleName(ui->Label6->text());
+    ui->DecesDepuis->setAccessibleDescription(ui->Label7->text());
 }
 
 void TFMain::preparerGrilles()
@@ -165,7 +231,7 @@ void TFMain::brancherGestionnaires()
     connect(ui->BoutonBase, &QPushButton::clicked, this, &TFMain::BoutonBaseClick);
     connect(ui->BoutonEnregistrer, &QPushButton::clicked, this, &TFMain::BoutonEnregistrerClick);
     connect(ui->ComboBoxMois, &QComboBox::currentIndexChanged, this, &TFMain::ComboBoxMoisChange);
-    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::textEdited, this, &TFMain::moisSaisi);
+    connect(ui->ComboBoxMois->lineEdit(), &QLineEdit::editingFinished, this, &TFMain::moisSaisi);
     connect(ui->dbGridNaissances, &GrilleAnniversaires::doubleClic, this,
             &TFMain::dbGridNaissancesDblClick);
     connect(ui->dbGridMariages, &GrilleAnniversaires::doubleClic, this,
@@ -195,20 +261,32 @@ void TFMain::FormCreate(const QStringList& arguments)
 
 void TFMain::showEvent(QShowEvent* evenement)
 {
-    if (!m_centree && !parentWidget()) {
-        m_centree = true;
+    if (!m_placee && !parentWidget()) {
+        m_placee = true;
         if (const QScreen* ecran = screen()) {
-            QRect cadre = frameGeometry();
-            cadre.moveCenter(ecran->availableGeometry().center());
-            move(cadre.topLeft());
+            const QMargins marges = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            const Placement place =
+                placerFenetre(ecran->availableGeometry(), m_tailleDessinee, marges,
+                              style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this),
+                              m_zone->verticalScrollBar()->sizeHint().width());
+            // The client area's own place: where the window manager puts the
+            // frame around it is its business.
+            setGeometry(place.client);
+            // Cut by rounding at a fractional scale, the window would be a
+            // pixel narrower than its content and scroll sideways for the
+            // blank margin right of the pages.
+            m_zone->setHorizontalScrollBarPolicy(place.client.width() >= m_tailleDessinee.width()
+                                                     ? Qt::ScrollBarAlwaysOff
+                                                     : Qt::ScrollBarAsNeeded);
         }
     }
     QWidget::showEvent(evenement);
 }
 
-void TFMain::afficherInvite()
+void TFMain::afficherInvite(const ResultatDemarrage& resultat)
 {
     ui->FileNameBase->setText(kInvite);
+    ui->FileNameBase->edition()->setToolTip(raisonsEchecDemarrage(resultat));
     ui->PageControl1->setCurrentWidget(ui->TabSheetParametres);
 }
 
@@ -239,6 +317,7 @@ void TFMain::Initialiser()
     const qint32 tentativesAvecAttente = DelaiAttente / 5;
     demande.delaiAttente = Tentative <= tentativesAvecAttente ? DelaiAttente : 0;
     demande.repli = PolitiqueRepli::Enregistre;
+    ui->FileNameBase->edition()->setToolTip(QString());
     const std::unique_ptr<Registre> registre = m_services.registre();
     const ResultatDemarrage resultat = m_session.demarrer(demande, *registre, m_services.attendre);
     const bool boucleReussie = resultat.tentatives > 0 && resultat.echecs.isEmpty() &&
@@ -257,7 +336,7 @@ void TFMain::Initialiser()
         // The standard report, as for any failure that has no answer here.
         throw std::runtime_error(resultat.erreurReglages.toStdString());
     case ResultatDemarrage::Issue::BaseFermee:
-        afficherInvite();
+        afficherInvite(resultat);
         return;
     case ResultatDemarrage::Issue::Ouverte:
     case ResultatDemarrage::Issue::ListesFermees:
@@ -268,7 +347,7 @@ void TFMain::Initialiser()
         ui->ComboBoxMois->setCurrentIndex(aujourdhui.month() - 1);
     }
     if (resultat.issue == ResultatDemarrage::Issue::ListesFermees) {
-        afficherInvite();
+        afficherInvite(resultat);
         return;
     }
     m_session.positionner(aujourdhui.day());
@@ -284,21 +363,19 @@ void TFMain::ComboBoxMoisChange()
     proteger([this] { m_session.changerMois(ui->ComboBoxMois->currentIndex() + 1); });
 }
 
-// A typed text selects no month, whatever it reads: the selector then
-// reports item -1 and the lists run for month 0, until an item is chosen
-// again (the one chosen before included).
+// A typed text takes effect on Return or when the selector loses the focus:
+// a month's name or number selects that month as choosing it from the list
+// does; any other text gives way to the month shown before, and the lists
+// stay as they were.
 void TFMain::moisSaisi()
 {
     QComboBox* mois = ui->ComboBoxMois;
-    if (mois->currentIndex() >= 0) {
-        const QSignalBlocker silence(mois);
-        const QString texte = mois->lineEdit()->text();
-        const int curseur = mois->lineEdit()->cursorPosition();
-        mois->setCurrentIndex(-1);
-        mois->setEditText(texte);
-        mois->lineEdit()->setCursorPosition(curseur);
-    }
-    ComboBoxMoisChange();
+    const std::optional<int> lu = moisDepuisTexte(mois->currentText());
+    if (lu)
+        mois->setCurrentIndex(*lu - 1);
+    // The item's own text, also after "aout" typed for the month shown.
+    const QSignalBlocker silence(mois);
+    mois->setEditText(mois->itemText(mois->currentIndex()));
 }
 
 void TFMain::choisirBase()
@@ -350,14 +427,18 @@ void TFMain::BoutonEnregistrerClick()
             return;
         }
         const DossierLu dossier = lireEntreeDossier(ui->ComboBoxDossier->currentText());
+        const std::unique_ptr<Registre> registre = m_services.registre();
         Parametres aEnregistrer;
-        aEnregistrer.NomBase = ui->FileNameBase->text().toStdString();
+        // The prompt stands where a database did not open: the stored path
+        // stays, to be tried again.
+        aEnregistrer.NomBase = ui->FileNameBase->text() == kInvite
+                                   ? ParametresRegistre(*registre).LireParametres().NomBase
+                                   : ui->FileNameBase->text().toStdString();
         aEnregistrer.NumDossier = dossier.cle.toStdString();
         aEnregistrer.NomDossier = dossier.nom.toStdString();
         aEnregistrer.NaissanceTous = ui->ParamNaissances->itemIndex();
         aEnregistrer.MariagesTous = ui->ParamMariages->itemIndex();
         aEnregistrer.DecesDepuis = ui->DecesDepuis->value();
-        const std::unique_ptr<Registre> registre = m_services.registre();
         ParametresRegistre(*registre).EnregistrerParametres(aEnregistrer);
         // After the settings: an entry that cannot be written is reported
         // with the settings already stored and the page as the user left it,

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class QScrollArea;
+
 namespace Ui {
 class TFMain;
 }
@@ -21,7 +23,10 @@ namespace calendrino {
 // Initialiser brings everything into a consistent state; it runs at creation
 // and after every save or cancel. The parameters page also shows, and on save
 // creates or removes, the entry that starts the window at log-on. Every handler runs inside a
-// guard: a failure shows the standard report and the window goes on.
+// guard: a failure shows the standard report and the window goes on. The
+// window opens wholly on its screen's available area; where that is smaller
+// than the design at the user's scale, the window fits it and its content
+// scrolls.
 class TFMain : public QWidget
 {
     Q_OBJECT
@@ -52,16 +57,18 @@ protected:
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    void preparerDefilement();
     void preparerApparence();
     void preparerPageParametres();
     void preparerOrdreTabulation();
+    void preparerAccessibilite();
     void preparerGrilles();
     void brancherGestionnaires();
 
     void FormCreate(const QStringList& arguments);
     void Initialiser();
     void afficherParametres(const Parametres& lus);
-    void afficherInvite();
+    void afficherInvite(const ResultatDemarrage& resultat);
     void moisSaisi();
     void choisirBase();
     void proteger(const std::function<void()>& gestionnaire);
@@ -71,7 +78,9 @@ private:
     SessionAnniversaires m_session;
     qint32 Tentative = 0;
     qint32 DelaiAttente = 0;
-    bool m_centree = false;
+    QSize m_tailleDessinee;
+    QScrollArea* m_zone = nullptr;
+    bool m_placee = false;
 };
 
 } // namespace calendrino

@@ -23,6 +23,8 @@ void TFormNaissance::Afficher(const QString& Titre, const QString& Texte)
     setWindowTitle(Titre);
     m_texte = Texte;
     ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+    // A screen reader reads the window as its text.
+    setAccessibleDescription(ui->LabelChaine->text());
     ajusterFenetreDetail(*this, *ui->ZoneDefilement, *ui->BitBtnFermer, m_tailleDessinee);
 }
 

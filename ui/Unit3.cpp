@@ -22,6 +22,8 @@ void TFormMariage::Afficher(qint32 Ans, qint32 AvecNoces, const QString& Texte)
     setWindowTitle(TitreMariage(Ans, AvecNoces));
     m_texte = Texte;
     ui->LabelChaine->setText(sautsDeLigneAffichables(Texte));
+    // A screen reader reads the window as its text.
+    setAccessibleDescription(ui->LabelChaine->text());
     ajusterFenetreDetail(*this, *ui->ZoneDefilement, *ui->BitBtnFermer, m_tailleDessinee);
 }
 

@@ -269,15 +269,35 @@ void TestInstallation::manuels()
     EXIGER_OUTIL(CALENDRINO_MAN, "man-db");
     QFETCH(QString, page);
 
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
-    environnement.insert(u"MANWIDTH"_s, u"80"_s);
-    const Sortie lue = executer(QStringLiteral(CALENDRINO_MAN),
-                                {u"--warnings"_s, u"-E"_s, u"UTF-8"_s, u"-l"_s,
-                                 installe(u"share/man/man1/"_s + page + u".1"_s)},
-                                environnement);
-    QCOMPARE(lue.statut, 0);
-    QVERIFY2(!lue.texte.contains(u"warning"_s, Qt::CaseInsensitive), qPrintable(lue.texte));
+    const auto lire = [&](int largeur) {
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        environnement.insert(u"MANWIDTH"_s, QString::number(largeur));
+        return executer(QStringLiteral(CALENDRINO_MAN),
+                        {u"--warnings"_s, u"-E"_s, u"UTF-8"_s, u"-l"_s,
+                         installe(u"share/man/man1/"_s + page + u".1"_s)},
+                        environnement);
+    };
+    // At any common terminal width: no word cut by a hyphen (a path, an
+    // option or a variable cut in two reads as two), and no line that
+    // begins with the colon or semicolon of the line before.
+    const QRegularExpression coupure(u"[-\u2010]$"_s, QRegularExpression::MultilineOption);
+    const QRegularExpression ponctuation(u"^\\s*[:;](\\s|$)"_s,
+                                         QRegularExpression::MultilineOption);
+    for (int largeur : {70, 80, 100, 120}) {
+        const Sortie page = lire(largeur);
+        QCOMPARE(page.statut, 0);
+        QVERIFY2(!page.texte.contains(u"warning"_s, Qt::CaseInsensitive), qPrintable(page.texte));
+        const QRegularExpressionMatch coupee = coupure.match(page.texte);
+        QVERIFY2(!coupee.hasMatch(),
+                 qPrintable(u"%1 colonnes : %2"_s.arg(largeur).arg(
+                     page.texte.mid(std::max<qsizetype>(0, coupee.capturedStart() - 60), 61))));
+        const QRegularExpressionMatch seule = ponctuation.match(page.texte);
+        QVERIFY2(!seule.hasMatch(),
+                 qPrintable(u"%1 colonnes : %2"_s.arg(largeur).arg(
+                     page.texte.mid(std::max<qsizetype>(0, seule.capturedStart() - 60), 70))));
+    }
+    const Sortie lue = lire(80);
     QVERIFY(QRegularExpression(u"\nNOM\n +"_s + QRegularExpression::escape(page) + u" +- "_s)
                 .match(lue.texte)
                 .hasMatch());

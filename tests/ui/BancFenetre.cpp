@@ -146,7 +146,9 @@ Controles::Controles(const QWidget& f)
 
 int ligneCourante(const GrilleAnniversaires& grille)
 {
-    return grille.currentIndex().row();
+    // The selected row: without the focus, a grid holds no current cell.
+    const QModelIndexList lignes = grille.selectionModel()->selectedRows();
+    return lignes.isEmpty() ? -1 : lignes.first().row();
 }
 
 QStringList elements(const QComboBox& boite)

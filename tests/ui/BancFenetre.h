@@ -127,7 +127,7 @@ public:
     const Controles variable(fenetre);                                                             \
     QVERIFY2(variable.manquant().isEmpty(), qPrintable(variable.manquant()))
 
-// The row of the grid's current index, -1 when there is none.
+// The grid's current row, the one it shows selected; -1 when there is none.
 int ligneCourante(const calendrino::GrilleAnniversaires& grille);
 
 // The texts of the items of a combo box.

@@ -5,16 +5,19 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +77,7 @@ private Q_SLOTS:
     void titres_data();
     void titres();
     void textesDeQtEnFrancais();
+    void unePolice();
 
 private:
     QTemporaryDir m_dossier;
@@ -83,6 +87,12 @@ void TestApplication::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
     QVERIFY(m_dossier.isValid());
+    // As a desktop's theme does: larger fonts of its own for some kinds of
+    // widget, which the program's one font must replace.
+    const QFont duBureau(u"DejaVu Sans"_s, 14);
+    for (const char* classe : {"QTipLabel", "QMenu", "QMessageBox", "QMessageBoxLabel", "QLabel",
+                               "QPushButton", "QAbstractItemView"})
+        QApplication::setFont(duBureau, classe);
     preparerApplication(*qApp);
     QCOMPARE(QApplication::applicationName(), u"Calendrino"_s);
     QCOMPARE(QFontInfo(policeTahoma(false)).family(), u"Tahoma"_s);
@@ -191,6 +201,41 @@ void TestApplication::textesDeQtEnFrancais()
     QVERIFY(regarderDans && nomDeFichier);
     QCOMPARE(regarderDans->text(), u"Voir dans :"_s);
     QCOMPARE(sansRaccourcis({nomDeFichier->text()}), QStringList{u"Nom de fichier :"_s});
+}
+
+// Tooltips, menus, message boxes and dialogs, the program's own and Qt's,
+// in the windows' font.
+void TestApplication::unePolice()
+{
+    BancFenetre banc(m_dossier.filePath(u"registre.reg"_s));
+    const std::unique_ptr<TFMain> fenetre = banc.ouvrir();
+    const QFontInfo attendue(fenetre->font());
+    QCOMPARE(attendue.family(), u"Tahoma"_s);
+    QCOMPARE(attendue.pixelSize(), 11);
+
+    const auto memePolice = [&](const QFont& police, const char* quoi) {
+        const QFontInfo lue(police);
+        QVERIFY2(lue.family() == attendue.family() && lue.pixelSize() == attendue.pixelSize() &&
+                     lue.bold() == attendue.bold(),
+                 qPrintable(QString::fromLatin1(quoi) + u" : "_s + lue.family() + u' ' +
+                            QString::number(lue.pixelSize())));
+    };
+    memePolice(QToolTip::font(), "bulle");
+    ChampFichier champ;
+    const std::unique_ptr<QMenu> menu(champ.edition()->createStandardContextMenu());
+    memePolice(menu->font(), "menu");
+    QMessageBox boite(QMessageBox::Critical, u"Calendrino"_s, u"Erreur"_s, QMessageBox::Ok);
+    memePolice(boite.font(), "boîte de message");
+    for (const QLabel* texte : boite.findChildren<QLabel*>())
+        memePolice(texte->font(), "texte de la boîte de message");
+    memePolice(boite.button(QMessageBox::Ok)->font(), "bouton de la boîte de message");
+    QFileDialog dialogue;
+    dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    memePolice(dialogue.font(), "dialogue de fichier");
+    for (const QAbstractItemView* vue : dialogue.findChildren<QAbstractItemView*>())
+        memePolice(vue->font(), "liste du dialogue de fichier");
+    TFormNaissance personne;
+    memePolice(personne.font(), "fenêtre de détail");
 }
 
 QTEST_MAIN(TestApplication)

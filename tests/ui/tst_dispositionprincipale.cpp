@@ -26,16 +26,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The named controls of the parameters page that take the focus by Tab.
-const QStringList kArretsParametres{u"FileNameBase"_s,
+// The named controls of the parameters page that take the focus by Tab, as
+// they read on the page: from top to bottom, then from left to right.
+const QStringList kArretsParametres{u"CheckBoxOuvertureSession"_s,
+                                    u"FileNameBase"_s,
+                                    u"parcourir"_s,
                                     u"BoutonBase"_s,
-                                    u"ParamMariages"_s,
-                                    u"ParamNaissances"_s,
                                     u"ComboBoxDossier"_s,
+                                    u"ParamNaissances"_s,
+                                    u"ParamMariages"_s,
                                     u"DecesDepuis"_s,
-                                    u"CheckBoxOuvertureSession"_s,
-                                    u"BoutonEnregistrer"_s,
-                                    u"BoutonAnnuler"_s};
+                                    u"BoutonAnnuler"_s,
+                                    u"BoutonEnregistrer"_s};
 
 // The named control that `widget` is, or is part of.
 QString controle(const QWidget* widget)
@@ -262,23 +264,38 @@ void TestDispositionPrincipale::policesEtImages()
     QCOMPARE(parcourir->geometry().right(), c.FileNameBase->width() - 1);
 }
 
-// Path, "Connecter", marriages, births, dossier, deaths limit,
-// "Enregistrer", "Annuler".
+// The log-on box, the path and its browse button, "Connecter", dossier,
+// births, marriages, deaths limit, "Annuler", "Enregistrer": the page's
+// order on the screen, each control below or right of the one before.
 void TestDispositionPrincipale::ordreDeTabulation()
 {
     CONTROLES(c, *m_fenetre);
-    QWidget* premier = c.FileNameBase->edition();
+    QWidget* premier = c.CheckBoxOuvertureSession;
     QStringList ordre;
+    QList<QPoint> places;
     QWidget* widget = premier;
     do {
         const QString nom = controle(widget);
         const bool arret = (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus &&
                            !widget->focusProxy() && !nom.isEmpty();
-        if (arret && (ordre.isEmpty() || ordre.last() != nom))
+        if (arret && (ordre.isEmpty() || ordre.last() != nom)) {
             ordre << nom;
+            auto* place = m_fenetre->findChild<QWidget*>(nom);
+            QVERIFY2(place, qPrintable(nom));
+            places << place->mapTo(c.TabSheetParametres, QPoint());
+        }
         widget = widget->nextInFocusChain();
     } while (widget != premier);
     QCOMPARE(ordre, kArretsParametres);
+    for (qsizetype i = 1; i < places.size(); ++i) {
+        const QPoint avant = places.at(i - 1);
+        const QPoint apres = places.at(i);
+        QVERIFY2(apres.y() > avant.y() || (apres.y() == avant.y() && apres.x() > avant.x()),
+                 qPrintable(ordre.at(i)));
+    }
+    QToolButton* parcourir = c.FileNameBase->bouton();
+    QCOMPARE(parcourir->toolTip(), u"Parcourir…"_s);
+    QCOMPARE(parcourir->accessibleName(), u"Parcourir…"_s);
 }
 
 // The start-up found no database: the month selector shows no month, and

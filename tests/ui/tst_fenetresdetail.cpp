@@ -3,6 +3,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void fermeture();
     void corpsLisible_data();
     void corpsLisible();
+    void lecteurDEcran_data();
+    void lecteurDEcran();
 };
 
 void TestFenetresDetail::initTestCase()
@@ -326,6 +329,63 @@ void TestFenetresDetail::corpsLisible()
                             .arg(finDuTexte.y())
                             .arg(vue.width())
                             .arg(vue.height())));
+}
+
+void TestFenetresDetail::lecteurDEcran_data()
+{
+    corpsLisible_data();
+}
+
+// What a screen reader reads of a detail window: the window's text as its
+// description, the label's text, the close button by its caption. The body
+// is a Tab stop only when it scrolls, for the keys to scroll it, and is then
+// named after the window.
+void TestFenetresDetail::lecteurDEcran()
+{
+    QFETCH(Sorte, sorte);
+    QFETCH(QString, texte);
+    QFETCH(bool, defileEnHauteur);
+    QFETCH(bool, defileEnLargeur);
+
+    const std::unique_ptr<QDialog> fenetre = creer(sorte);
+    ::afficher(*fenetre, u"MARTIN Jean"_s, 24, 1, texte);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    auto* zone = fenetre->findChild<QScrollArea*>();
+    QVERIFY(zone);
+    QLabel* label = libelle(*fenetre);
+    const QString lu = label->text();
+    QVERIFY(!lu.isEmpty());
+
+    QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(fenetre.get());
+    QVERIFY(interface);
+    QCOMPARE(interface->role(), QAccessible::Dialog);
+    QCOMPARE(interface->text(QAccessible::Name), fenetre->windowTitle());
+    QCOMPARE(interface->text(QAccessible::Description), lu);
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), lu);
+    QAccessibleInterface* fermer = QAccessible::queryAccessibleInterface(bouton(*fenetre));
+    QCOMPARE(fermer->role(), QAccessible::Button);
+    QCOMPARE(fermer->text(QAccessible::Name), u"Fermer"_s);
+
+    const bool defile = defileEnHauteur || defileEnLargeur;
+    QList<QWidget*> arrets;
+    QWidget* widget = fenetre.get();
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() &&
+            widget->isVisible() && widget->window() == fenetre.get())
+            arrets << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != fenetre.get());
+    QCOMPARE(arrets.contains(zone), defile);
+    QVERIFY(arrets.contains(bouton(*fenetre)));
+    QCOMPARE(arrets.size(), defile ? 2 : 1);
+    for (QWidget* arret : arrets) {
+        const QString nom = QAccessible::queryAccessibleInterface(arret)->text(QAccessible::Name);
+        QVERIFY2(!nom.isEmpty(), qPrintable(arret->objectName()));
+    }
+    if (defile)
+        QCOMPARE(QAccessible::queryAccessibleInterface(zone)->text(QAccessible::Name),
+                 fenetre->windowTitle());
 }
 
 QTEST_MAIN(TestFenetresDetail)

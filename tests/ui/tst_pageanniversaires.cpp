@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -62,12 +63,20 @@ private Q_SLOTS:
     void doubleClicSurIndicateur();
     void nomsLongs_data();
     void nomsLongs();
+    void tabulation_data();
+    void tabulation();
+    void entree_data();
+    void entree();
+    void cadreDeFocus();
+    void doubleClicLigneEnPartieCachee_data();
+    void doubleClicLigneEnPartieCachee();
 
 private:
     std::unique_ptr<TFMain> ouvrir(const QDate& jour, bool avecBase = true);
 
     QTemporaryDir m_bases;
     QString m_base;
+    QString m_nombreuses;
     std::unique_ptr<QTemporaryDir> m_dossier;
     std::unique_ptr<BancFenetre> m_banc;
 };
@@ -79,6 +88,8 @@ void TestPageAnniversaires::initTestCase()
     QVERIFY(m_bases.isValid());
     m_base = m_bases.filePath(u"famille.fdb"_s);
     CREER_BASE(m_base, {u"famille.sql"_s, u"mars.sql"_s, u"noms_longs.sql"_s});
+    m_nombreuses = m_bases.filePath(u"nombreuses.fdb"_s);
+    CREER_BASE(m_nombreuses, {u"nombreuses.sql"_s});
 }
 
 void TestPageAnniversaires::init()
@@ -155,37 +166,69 @@ void TestPageAnniversaires::changementDeMois()
 void TestPageAnniversaires::moisSaisi_data()
 {
     QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("parEntree"); // else by leaving the selector
+    QTest::addColumn<int>("index");      // the month selected after, from 0
+    QTest::addColumn<int>("naissances");
 
-    QTest::newRow("Mars") << u"Mars"_s;
-    QTest::newRow("mars") << u"mars"_s;
-    QTest::newRow("Ma") << u"Ma"_s;
-    QTest::newRow("3") << u"3"_s;
+    QTest::newRow("Mars") << u"Mars"_s << true << 2 << 2;
+    QTest::newRow("mars") << u"mars"_s << true << 2 << 2;
+    QTest::newRow("MARS en quittant") << u"MARS"_s << false << 2 << 2;
+    QTest::newRow("3") << u"3"_s << true << 2 << 2;
+    QTest::newRow("3 en quittant") << u"3"_s << false << 2 << 2;
+    QTest::newRow("aout") << u"aout"_s << true << 7 << 0;
+    QTest::newRow("AOÛT") << u"AOÛT"_s << false << 7 << 0;
+    QTest::newRow("fevrier, le mois montré") << u"fevrier"_s << true << 1 << 5;
+    // Other texts: the lists stay as they were, on today's row.
+    QTest::newRow("Ma") << u"Ma"_s << true << 1 << 5;
+    QTest::newRow("13") << u"13"_s << true << 1 << 5;
+    QTest::newRow("0 en quittant") << u"0"_s << false << 1 << 5;
+    QTest::newRow("rien") << QString() << true << 1 << 5;
 }
 
-// A typed text selects no month: the lists run for month 0 and are empty,
-// until a month is chosen from the list again, even the one shown before.
+// A typed month takes effect on Return or when the selector loses the
+// focus, as choosing it from the list does: the lists of that month from
+// their first rows. Any other text gives way to the month shown, and the
+// lists stay as they were. Typing alone runs nothing.
 void TestPageAnniversaires::moisSaisi()
 {
     QFETCH(QString, saisie);
+    QFETCH(bool, parEntree);
+    QFETCH(int, index);
+    QFETCH(int, naissances);
 
     const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
     CONTROLES(c, *fenetre);
+    c.ComboBoxMois->setFocus();
     QLineEdit* edition = c.ComboBoxMois->lineEdit();
     QVERIFY(edition);
+    QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 1);
+    QSignalSpy choix(c.ComboBoxMois, &QComboBox::currentIndexChanged);
 
     edition->selectAll();
-    QTest::keyClicks(edition, saisie);
+    if (saisie.isEmpty())
+        QTest::keyClick(edition, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edition, saisie);
+    QCOMPARE(choix.size(), 0);
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
+    if (parEntree)
+        QTest::keyClick(edition, Qt::Key_Return);
+    else
+        c.dbGridNaissances->setFocus();
 
     QCOMPARE(m_banc->vu.erreurs, QStringList());
-    QCOMPARE(c.ComboBoxMois->currentText(), saisie);
-    QCOMPARE(c.ComboBoxMois->currentIndex(), -1);
-    for (const ListeAnniversaires* liste :
-         {&fenetre->SQLQueryNaissances(), &fenetre->SQLQueryMariages(),
-          &fenetre->SQLQueryDeces()}) {
-        QVERIFY(liste->estOuverte());
-        QCOMPARE(liste->rowCount(), 0);
-    }
+    QCOMPARE(c.ComboBoxMois->currentIndex(), index);
+    QCOMPARE(c.ComboBoxMois->currentText(), c.ComboBoxMois->itemText(index));
+    QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), naissances);
+    QCOMPARE(choix.size(), index == 1 ? 0 : 1);
+    if (choix.isEmpty())
+        QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 1);
+    else if (naissances > 0)
+        QCOMPARE(fenetre->SQLQueryNaissances().indexCourant(), 0);
 
+    // Choosing from the list works as before.
     c.ComboBoxMois->setCurrentIndex(1);
     QCOMPARE(c.ComboBoxMois->currentText(), u"Février"_s);
     QCOMPARE(fenetre->SQLQueryNaissances().rowCount(), 5);
@@ -509,6 +552,206 @@ void TestPageAnniversaires::nomsLongs()
     };
     QCOMPARE(bulle(cellule), texte);
     QCOMPARE(bulle(vue->model()->index(0, 0)), u"Double-cliquer pour obtenir des informations"_s);
+}
+
+void TestPageAnniversaires::tabulation_data()
+{
+    QTest::addColumn<QString>("depart");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("modificateurs");
+    QTest::addColumn<QString>("arrivee");
+
+    const QString onglets = u"qt_tabwidget_tabbar"_s;
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlMaj = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Tab du mois aux onglets")
+        << u"ComboBoxMois"_s << int(Qt::Key_Tab) << 0 << onglets;
+    QTest::newRow("Tab des onglets aux naissances")
+        << onglets << int(Qt::Key_Tab) << 0 << u"dbGridNaissances"_s;
+    QTest::newRow("Tab dans les naissances")
+        << u"dbGridNaissances"_s << int(Qt::Key_Tab) << 0 << u"dbGridNaissances"_s;
+    QTest::newRow("Maj+Tab dans les décès")
+        << u"dbGridDeces"_s << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << u"dbGridDeces"_s;
+    QTest::newRow("Ctrl+Tab des naissances aux mariages")
+        << u"dbGridNaissances"_s << int(Qt::Key_Tab) << ctrl << u"dbGridMariages"_s;
+    QTest::newRow("Ctrl+Tab des mariages aux décès")
+        << u"dbGridMariages"_s << int(Qt::Key_Tab) << ctrl << u"dbGridDeces"_s;
+    QTest::newRow("Ctrl+Tab des décès au mois")
+        << u"dbGridDeces"_s << int(Qt::Key_Tab) << ctrl << u"ComboBoxMois"_s;
+    QTest::newRow("Ctrl+Maj+Tab des mariages aux naissances")
+        << u"dbGridMariages"_s << int(Qt::Key_Tab) << ctrlMaj << u"dbGridNaissances"_s;
+    QTest::newRow("Ctrl+Maj+Tab (Backtab) des décès aux mariages")
+        << u"dbGridDeces"_s << int(Qt::Key_Backtab) << ctrlMaj << u"dbGridMariages"_s;
+    QTest::newRow("Ctrl+Maj+Tab des naissances aux onglets")
+        << u"dbGridNaissances"_s << int(Qt::Key_Backtab) << ctrlMaj << onglets;
+    QTest::newRow("Maj+Tab du mois aux décès")
+        << u"ComboBoxMois"_s << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << u"dbGridDeces"_s;
+}
+
+// The keyboard on the anniversaries page: Tab goes from the month selector
+// to the page tabs and into the births grid, where it moves between cells;
+// Ctrl+Tab and Ctrl+Shift+Tab leave a grid for the next or previous control,
+// so that each grid is reached in its order on the screen.
+void TestPageAnniversaires::tabulation()
+{
+    QFETCH(QString, depart);
+    QFETCH(int, touche);
+    QFETCH(int, modificateurs);
+    QFETCH(QString, arrivee);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    auto* premier = fenetre->findChild<QWidget*>(depart);
+    QVERIFY(premier);
+    premier->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), premier);
+    auto* grille = qobject_cast<GrilleAnniversaires*>(premier);
+    const QModelIndex cellule = grille ? grille->currentIndex() : QModelIndex();
+
+    QTest::keyClick(premier, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), arrivee);
+    if (grille && depart == arrivee) {
+        // Tab moved to the next or previous cell.
+        QVERIFY(cellule.isValid());
+        QVERIFY(grille->currentIndex() != cellule);
+    }
+    QCOMPARE(m_banc->vu.fenetres.size(), 0);
+}
+
+void TestPageAnniversaires::entree_data()
+{
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QString>("grille");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<int>("modificateurs");
+    QTest::addColumn<int>("descentes"); // Down keys before
+
+    QTest::newRow("naissances, Entrée")
+        << QDate(2009, 2, 9) << u"dbGridNaissances"_s << int(Qt::Key_Return) << 0 << 0;
+    QTest::newRow("naissances, Entrée du pavé")
+        << QDate(2009, 2, 9) << u"dbGridNaissances"_s << int(Qt::Key_Enter)
+        << int(Qt::KeypadModifier) << 1;
+    QTest::newRow("décès, ligne suivante")
+        << QDate(2009, 2, 9) << u"dbGridDeces"_s << int(Qt::Key_Return) << 0 << 0;
+    QTest::newRow("mariages") << QDate(2009, 6, 21) << u"dbGridMariages"_s << int(Qt::Key_Return)
+                              << 0 << 1;
+}
+
+// Return, or Enter on the keypad, on a grid opens the detail of its current
+// row: the window that a double-click on that row opens.
+void TestPageAnniversaires::entree()
+{
+    QFETCH(QDate, jour);
+    QFETCH(QString, grille);
+    QFETCH(int, touche);
+    QFETCH(int, modificateurs);
+    QFETCH(int, descentes);
+
+    const std::unique_ptr<TFMain> fenetre = ouvrir(jour);
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    auto* vue = fenetre->findChild<GrilleAnniversaires*>(grille);
+    QVERIFY(vue);
+    vue->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < descentes; ++i)
+        QTest::keyClick(vue, Qt::Key_Down);
+    const int ligne = ligneCourante(*vue);
+    QVERIFY(ligne >= 0);
+
+    QTest::keyClick(vue, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->vu.fenetres.size(), 1);
+    QCOMPARE(ligneCourante(*vue), ligne);
+    QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {},
+                       vue->visualRect(vue->model()->index(ligne, 1)).center());
+    QCOMPARE(m_banc->vu.fenetres.size(), 2);
+    QCOMPARE(m_banc->vu.fenetres.at(0).classe, m_banc->vu.fenetres.at(1).classe);
+    QCOMPARE(m_banc->vu.fenetres.at(0).titre, m_banc->vu.fenetres.at(1).titre);
+    QCOMPARE(m_banc->vu.fenetres.at(0).texte, m_banc->vu.fenetres.at(1).texte);
+    QVERIFY(!m_banc->vu.fenetres.at(0).texte.isEmpty());
+}
+
+// The grid with the focus has a frame in the highlight colour; the others
+// have none, and every grid keeps its current row highlighted.
+void TestPageAnniversaires::cadreDeFocus()
+{
+    const std::unique_ptr<TFMain> fenetre = ouvrir(QDate(2009, 2, 9));
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowActive(fenetre.get()));
+    CONTROLES(c, *fenetre);
+    const QList<GrilleAnniversaires*> grilles{c.dbGridNaissances, c.dbGridMariages, c.dbGridDeces};
+    const auto bordEnSurbrillance = [](GrilleAnniversaires* grille) {
+        const QImage image = grille->grab().toImage();
+        const QColor surbrillance = grille->palette().color(QPalette::Active, QPalette::Highlight);
+        const int milieu = image.height() / 2;
+        return image.pixelColor(0, milieu) == surbrillance &&
+               image.pixelColor(image.width() - 1, milieu) == surbrillance &&
+               image.pixelColor(image.width() / 2, 0) == surbrillance;
+    };
+    for (GrilleAnniversaires* focalisee : grilles) {
+        focalisee->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), focalisee);
+        for (GrilleAnniversaires* grille : grilles) {
+            QCOMPARE(bordEnSurbrillance(grille), grille == focalisee);
+            if (grille->model()->rowCount() > 0) {
+                QVERIFY(grille->selectionModel()->isRowSelected(ligneCourante(*grille)));
+            }
+        }
+    }
+    c.ComboBoxMois->setFocus(Qt::TabFocusReason);
+    for (GrilleAnniversaires* grille : grilles)
+        QVERIFY(!bordEnSurbrillance(grille));
+}
+
+void TestPageAnniversaires::doubleClicLigneEnPartieCachee_data()
+{
+    QTest::addColumn<bool>("surIndicateur");
+
+    QTest::newRow("cellule") << false;
+    QTest::newRow("indicateur") << true;
+}
+
+// The last row in view shows only its top: the first click of a
+// double-click on it must not bring it into view before the second, or the
+// second would land on the next row; a press on its indicator cell does
+// scroll at once. The window opens for the row clicked either way.
+void TestPageAnniversaires::doubleClicLigneEnPartieCachee()
+{
+    QFETCH(bool, surIndicateur);
+
+    m_banc->enregistrer(parametres(m_nombreuses, "9", "Nombreux"));
+    m_banc->maintenant = QDateTime(QDate(2009, 3, 1), QTime(9, 0));
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    fenetre->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre.get()));
+    CONTROLES(c, *fenetre);
+    GrilleAnniversaires* vue = c.dbGridNaissances;
+    QCOMPARE(ligneCourante(*vue), 0);
+    const int hauteur = vue->viewport()->height();
+    int ligne = 0;
+    while (vue->visualRect(vue->model()->index(ligne, 1)).bottom() < hauteur)
+        ++ligne;
+    const QRect rangee = vue->visualRect(vue->model()->index(ligne, 1));
+    QVERIFY2(rangee.top() < hauteur - 3, "no row partly in view");
+    const QString attendu = vue->model()->index(ligne, 1).data().toString() + u' ' +
+                            vue->model()->index(ligne, 2).data().toString();
+    QWidget* cible = surIndicateur ? vue->verticalHeader()->viewport() : vue->viewport();
+    const QPoint point(surIndicateur ? vue->verticalHeader()->width() / 2 : rangee.center().x(),
+                       hauteur - 2);
+
+    QTest::mousePress(cible, Qt::LeftButton, {}, point);
+    QTest::mouseRelease(cible, Qt::LeftButton, {}, point);
+    QCOMPARE(ligneCourante(*vue), ligne);
+    QTest::mouseDClick(cible, Qt::LeftButton, {}, point);
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->vu.fenetres.size(), 1);
+    QCOMPARE(m_banc->vu.fenetres.at(0).titre, attendu);
+    QCOMPARE(ligneCourante(*vue), ligne);
 }
 
 QTEST_MAIN(TestPageAnniversaires)

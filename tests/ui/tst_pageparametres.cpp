@@ -62,6 +62,8 @@ private Q_SLOTS:
     void enregistrerDossier();
     void enregistrerSelections();
     void enregistrerCheminInvalide();
+    void enregistrerSurLInvite_data();
+    void enregistrerSurLInvite();
     void enregistrementImpossible();
     void connecter_data();
     void connecter();
@@ -256,6 +258,64 @@ void TestPageParametres::enregistrerCheminInvalide()
     QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
     QCOMPARE(m_banc->valeurStockee("NumDossier"), "2");
     QCOMPARE(elements(*c.ComboBoxDossier), QStringList{u"2 , Famille"_s});
+}
+
+void TestPageParametres::enregistrerSurLInvite_data()
+{
+    QTest::addColumn<bool>("avecHote");
+
+    QTest::newRow("sans clés de Genovera") << false;
+    QTest::newRow("chemin de Genovera absent aussi") << true;
+}
+
+// A stored database that does not open (a share not mounted): the prompt
+// stands in the Base field, whose tooltip names each path tried and why it
+// did not open. "Enregistrer" then stores the other values and keeps the
+// stored path, to be tried again; the prompt is never stored.
+void TestPageParametres::enregistrerSurLInvite()
+{
+    QFETCH(bool, avecHote);
+
+    const QString absente = m_dossier->filePath(u"partage/FAMILLE.FDB"_s);
+    const QString hote = m_dossier->filePath(u"genovera/GENO.FDB"_s);
+    m_banc->enregistrer(parametres(absente));
+    if (avecHote)
+        m_banc->ecrireHote(hote.toStdString(), "1");
+    const std::unique_ptr<TFMain> fenetre = m_banc->ouvrir();
+    CONTROLES(c, *fenetre);
+    QCOMPARE(c.FileNameBase->text(), kInvite);
+    const QString stocke = avecHote ? hote : absente;
+    QCOMPARE(m_banc->valeurStockee("NomBase"), stocke.toStdString());
+
+    const QStringList bulle = c.FileNameBase->edition()->toolTip().split(u'\n');
+    QCOMPARE(bulle.size(), avecHote ? 2 : 1);
+    QVERIFY2(bulle.at(0).contains(absente), qPrintable(bulle.at(0)));
+    if (avecHote)
+        QVERIFY2(bulle.at(1).contains(hote), qPrintable(bulle.at(1)));
+    for (const QString& ligne : bulle) {
+        // The path, then the engine's reason after it.
+        const QString raison = ligne.section(u"» : "_s, 1);
+        QVERIFY2(!raison.trimmed().isEmpty(), qPrintable(ligne));
+    }
+    const QRect cadre = c.FileNameBase->geometry();
+
+    c.ParamMariages->setItemIndex(1);
+    c.BoutonEnregistrer->click();
+
+    QCOMPARE(m_banc->vu.erreurs, QStringList());
+    QCOMPARE(m_banc->vu.messages, QStringList());
+    QCOMPARE(m_banc->valeurStockee("NomBase"), stocke.toStdString());
+    // Stored, then reset by the host's fallback when it runs.
+    QCOMPARE(m_banc->valeurStockee("MariagesTous"), avecHote ? "0" : "1");
+    QCOMPARE(c.FileNameBase->text(), kInvite);
+    QCOMPARE(c.FileNameBase->geometry(), cadre);
+
+    // Once a database opens, the tooltip goes.
+    saisir(*c.FileNameBase->edition(), m_famille);
+    c.BoutonEnregistrer->click();
+    QCOMPARE(m_banc->valeurStockee("NomBase"), m_famille.toStdString());
+    QVERIFY(fenetre->IBConnection1().estConnectee());
+    QCOMPARE(c.FileNameBase->edition()->toolTip(), QString());
 }
 
 // A store that cannot be written: the standard report, and no refresh.
