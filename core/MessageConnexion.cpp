@@ -28,6 +28,9 @@ QString raisonsEchecDemarrage(const ResultatDemarrage& resultat)
         lignes << u"Listes non ouvertes sur « %1 » : %2"_s.arg(resultat.nomBase,
                                                                resultat.erreurListes.trimmed());
         break;
+    case ResultatDemarrage::Issue::ReglagesEnEchec:
+        lignes << resultat.erreurReglages;
+        break;
     case ResultatDemarrage::Issue::Ouverte:
     case ResultatDemarrage::Issue::Interrompue:
         break;
