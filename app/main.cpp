@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
 
     // Creating the window loads the settings, waits for the database when
     // asked to and opens the lists, all before it is first shown.
-    calendrino::TFMain FMain(calendrino::ServicesFenetre::systeme(), QApplication::arguments());
+    calendrino::TFMain FMain(calendrino::ServicesFenetre(), QApplication::arguments());
     // A stop asked meanwhile ends the program as closing the window would,
     // and so does one asked later, once the handler under way has returned.
     if (calendrino::arretDemande() != 0)

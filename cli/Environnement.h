@@ -1,36 +1,28 @@
 #pragma once
 
-#include "core/Demarrage.h"
+#include "core/Monde.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace calendrino {
 
-class Registre;
+// Standard output, whole: false when it could not be written.
+bool ecrireSortieStandard(const QByteArray& octets);
+// One message line on standard error.
+void ecrireErreurStandard(const QString& ligne);
 
-// What calendrino-cli needs of the world, so that a test can stand in for it:
-// the clock, the start-up wait, the settings store, the two output streams
-// and the stop requests.
-struct Environnement
+// What calendrino-cli needs of the world beyond Monde, so that a test can
+// stand in for it, each with the real one by default: the two output
+// streams.
+struct Environnement : Monde
 {
-    std::function<QDateTime()> maintenant;
-    Attente attendre;
-    std::function<std::unique_ptr<Registre>()> registre;
     // Writes the whole output; false when it could not be written.
-    std::function<bool(const QByteArray& octets)> sortie;
+    std::function<bool(const QByteArray& octets)> sortie = ecrireSortieStandard;
     // Writes one message line to standard error.
-    std::function<void(const QString& ligne)> erreur;
-    // The signal that asked the run to stop; 0 while none did.
-    std::function<int()> arret = [] { return 0; };
-
-    // The system clock, a sleep that a stop cuts short, the current user's
-    // registry, standard output and standard error, and the stop signals.
-    static Environnement systeme();
+    std::function<void(const QString& ligne)> erreur = ecrireErreurStandard;
 };
 
 } // namespace calendrino

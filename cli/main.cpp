@@ -25,6 +25,5 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));
     calendrino::TraductionParseur francais;
     QCoreApplication::installTranslator(&francais);
-    return calendrino::executerCommande(QCoreApplication::arguments(),
-                                        calendrino::Environnement::systeme());
+    return calendrino::executerCommande(QCoreApplication::arguments(), calendrino::Environnement());
 }

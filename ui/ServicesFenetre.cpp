@@ -1,8 +1,5 @@
 #include "ui/ServicesFenetre.h"
 
-#include "plateforme/Arret.h"
-#include "settings/Registre.h"
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,27 +18,21 @@ void boite(QWidget* parent, QMessageBox::Icon icone, const QString& texte)
 
 } // namespace
 
-ServicesFenetre ServicesFenetre::systeme()
+void messageModal(QWidget* parent, const QString& texte)
 {
-    ServicesFenetre services;
-    services.maintenant = [] { return QDateTime::currentDateTime(); };
-    services.attendre = attendreSaufArret;
-    services.arret = [] { return arretDemande() != 0; };
-    services.message = [](QWidget* parent, const QString& texte) {
-        boite(parent, QMessageBox::NoIcon, texte);
-    };
-    services.erreur = [](QWidget* parent, const QString& texte) {
-        boite(parent, QMessageBox::Critical, texte);
-    };
-    services.choisirBase = [](QWidget* parent, const QString& actuel) {
-        return QFileDialog::getOpenFileName(
-            parent, QStringLiteral("Base de données"), QFileInfo(actuel).absolutePath(),
-            QStringLiteral("Bases Firebird (*.fdb *.gdb);;Tous les fichiers (*)"));
-    };
-    services.montrerModal = montrerParExec;
-    services.registre = [] { return registreUtilisateur(); };
-    services.ouvertureSession = [] { return LancementOuvertureSession::pourCeProgramme(); };
-    return services;
+    boite(parent, QMessageBox::NoIcon, texte);
+}
+
+void erreurModale(QWidget* parent, const QString& texte)
+{
+    boite(parent, QMessageBox::Critical, texte);
+}
+
+QString choisirFichierBase(QWidget* parent, const QString& actuel)
+{
+    return QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Base de données"), QFileInfo(actuel).absolutePath(),
+        QStringLiteral("Bases Firebird (*.fdb *.gdb);;Tous les fichiers (*)"));
 }
 
 } // namespace calendrino

@@ -1,45 +1,38 @@
 #pragma once
 
-#include "core/Demarrage.h"
+#include "core/Monde.h"
 #include "plateforme/LancementOuvertureSession.h"
 #include "ui/FenetreDetail.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QWidget;
 
 namespace calendrino {
 
-class Registre;
+// The real ones.
+void messageModal(QWidget* parent, const QString& texte);
+void erreurModale(QWidget* parent, const QString& texte);
+QString choisirFichierBase(QWidget* parent, const QString& actuel);
 
-// What the main window needs of the world and a test must be able to
-// replace: the clock, the start-up wait, the message boxes, the file dialog,
-// the modal display of the detail windows, the registry and the log-on entry.
-struct ServicesFenetre
+// What the main window needs of the world beyond Monde and a test must be
+// able to replace, each with the real one by default: the message boxes, the
+// file dialog, the modal display of the detail windows and the log-on
+// entry.
+struct ServicesFenetre : Monde
 {
-    std::function<QDateTime()> maintenant;
-    Attente attendre;
     // A message of the program's own: a modal box with its text and OK.
-    std::function<void(QWidget* parent, const QString& texte)> message;
+    std::function<void(QWidget* parent, const QString& texte)> message = messageModal;
     // The standard report of a failure that nothing else handles.
-    std::function<void(QWidget* parent, const QString& texte)> erreur;
+    std::function<void(QWidget* parent, const QString& texte)> erreur = erreurModale;
     // The path of the database file the user chose; empty when cancelled.
-    std::function<QString(QWidget* parent, const QString& actuel)> choisirBase;
-    MontrerModal montrerModal;
-    std::function<std::unique_ptr<Registre>()> registre;
-    // Whether the program was asked to stop (a signal).
-    std::function<bool()> arret = [] { return false; };
+    std::function<QString(QWidget* parent, const QString& actuel)> choisirBase = choisirFichierBase;
+    MontrerModal montrerModal = montrerParExec;
     // The XDG autostart entry that starts the window at log-on.
-    std::function<LancementOuvertureSession()> ouvertureSession;
-
-    // The real ones: system clock, a sleep that a stop cuts short, message
-    // boxes, the open-file dialog, QDialog::exec, the current user's
-    // registry and entry for this program, and the stop signals.
-    static ServicesFenetre systeme();
+    std::function<LancementOuvertureSession()> ouvertureSession =
+        LancementOuvertureSession::pourCeProgramme;
 };
 
 } // namespace calendrino

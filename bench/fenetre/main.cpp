@@ -88,7 +88,7 @@ QString registreSur(const QTemporaryDir& dossier, const QString& base)
 
 ServicesFenetre services()
 {
-    ServicesFenetre services = ServicesFenetre::systeme();
+    ServicesFenetre services;
     services.erreur = [](QWidget*, const QString& texte) {
         std::fprintf(stderr, "erreur : %s\n", qPrintable(texte));
     };

@@ -171,7 +171,7 @@ void TestApplication::titres()
             }
         });
         fermeture.start();
-        ServicesFenetre::systeme().message(nullptr, u"Valeur pour sélection décédés invalide"_s);
+        ServicesFenetre().message(nullptr, u"Valeur pour sélection décédés invalide"_s);
     }
 
     QCOMPARE(lus, (QStringList{titre, titre}));

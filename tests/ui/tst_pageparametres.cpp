@@ -662,7 +662,7 @@ void TestPageParametres::ouvertureSessionImpossible()
 void TestPageParametres::ouvertureSessionDuProgramme()
 {
     const VariableTemporaire configuration("XDG_CONFIG_HOME", m_dossier->filePath(u"config"_s));
-    const LancementOuvertureSession lancement = ServicesFenetre::systeme().ouvertureSession();
+    const LancementOuvertureSession lancement = ServicesFenetre().ouvertureSession();
     QCOMPARE(lancement.fichier(), m_dossier->filePath(u"config/autostart/calendrino.desktop"_s));
     QCOMPARE(lancement.commande(), QCoreApplication::applicationFilePath() + u" 60"_s);
 }
