@@ -137,7 +137,7 @@ void TestCliSortie::peripherique_data()
     QTest::newRow("/dev/null") << u"/dev/null"_s << 0 << QString();
     QTest::newRow("/dev/full") << u"/dev/full"_s << 4
                                << u"Impossible d'écrire « /dev/full » : %1.\n"_s.arg(
-                                      qt_error_string(ENOSPC));
+                                      AideCli::raisonSysteme(ENOSPC));
 }
 
 void TestCliSortie::peripherique()
