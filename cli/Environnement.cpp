@@ -2,7 +2,9 @@
 
 #include "plateforme/Arret.h"
 
+#include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
+#include "settings/RegistreFichier.h"
 
 #include <cstdio>
 
@@ -15,6 +17,15 @@ Environnement Environnement::systeme()
     environnement.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
     environnement.arret = [] { return arretDemande(); };
     environnement.registre = [] { return registreUtilisateur(); };
+    environnement.fichierRegistre = []() -> std::optional<QByteArray> {
+        try {
+            const std::string chemin = cheminRegistreParDefaut().string();
+            return QByteArray(chemin.data(), qsizetype(chemin.size()));
+        } catch (const ErreurRegistre&) {
+            // No home folder: the store says so when it is read.
+            return std::nullopt;
+        }
+    };
     environnement.sortie = [](const QByteArray& octets) {
         const std::size_t taille = std::size_t(octets.size());
         return std::fwrite(octets.constData(), 1, taille, stdout) == taille &&

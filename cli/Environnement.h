@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace calendrino {
 
@@ -21,6 +22,12 @@ struct Environnement
     std::function<QDateTime()> maintenant;
     Attente attendre;
     std::function<std::unique_ptr<Registre>()> registre;
+    // The name of the file that holds the settings store (the system's
+    // bytes), which --sortie must never replace; nullopt when the store is no
+    // file of its own.
+    std::function<std::optional<QByteArray>()> fichierRegistre = [] {
+        return std::optional<QByteArray>();
+    };
     // Writes the whole output; false when it could not be written.
     std::function<bool(const QByteArray& octets)> sortie;
     // Writes one message line to standard error.
@@ -29,7 +36,8 @@ struct Environnement
     std::function<int()> arret = [] { return 0; };
 
     // The system clock, a sleep that a stop cuts short, the current user's
-    // registry, standard output and standard error, and the stop signals.
+    // registry read once for the run, standard output and standard error,
+    // and the stop signals.
     static Environnement systeme();
 };
 
