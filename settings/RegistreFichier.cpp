@@ -146,19 +146,27 @@ std::optional<ValeurLue> RegistreFichier::lireValeur(Poignee cle, std::string_vi
     return ValeurLue{valeur->type, valeur->texte};
 }
 
-void RegistreFichier::ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte)
+void RegistreFichier::ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs)
 {
+    if (valeurs.empty())
+        return;
+    const std::string_view premier = valeurs.front().nom;
     const auto ouverte = m_cles.find(cle);
     if (ouverte == m_cles.end())
-        throw ErreurEcritureRegistre(nom, "clé non ouverte");
+        throw ErreurEcritureRegistre(premier, "clé non ouverte");
     if (!ouverte->second.ecriture)
-        throw ErreurEcritureRegistre(nom, "clé ouverte en lecture seule");
-    if (const std::optional<std::string> defaut = defautEcriture(nom, texte))
-        throw ErreurEcritureRegistre(nom, *defaut);
+        throw ErreurEcritureRegistre(premier, "clé ouverte en lecture seule");
+    for (const TexteAEcrire& valeur : valeurs) {
+        if (const std::optional<std::string> defaut = defautEcriture(valeur.nom, valeur.texte))
+            throw ErreurEcritureRegistre(valeur.nom, *defaut);
+    }
     try {
-        modifier([&](Ruche& ruche) { ruche.ecrireTexte(ouverte->second.chemin, nom, texte); });
+        modifier([&](Ruche& ruche) {
+            for (const TexteAEcrire& valeur : valeurs)
+                ruche.ecrireTexte(ouverte->second.chemin, valeur.nom, valeur.texte);
+        });
     } catch (const ErreurSysteme& e) {
-        throw ErreurEcritureRegistre(nom, e.what());
+        throw ErreurEcritureRegistre(premier, e.what());
     }
 }
 
