@@ -16,7 +16,12 @@ Environnement Environnement::systeme()
     environnement.maintenant = [] { return QDateTime::currentDateTime(); };
     environnement.attendre = [](int millisecondes) { attendreSaufArret(millisecondes); };
     environnement.arret = [] { return arretDemande(); };
-    environnement.registre = [] { return registreUtilisateur(); };
+    // calendrino-cli never writes the settings: the file is read once a run,
+    // however many values the start-up asks for.
+    environnement.registre = []() -> std::unique_ptr<Registre> {
+        return std::make_unique<RegistreFichier>(cheminRegistreParDefaut(),
+                                                 RegistreFichier::Lecture::UneSeuleFois);
+    };
     environnement.fichierRegistre = []() -> std::optional<QByteArray> {
         try {
             const std::string chemin = cheminRegistreParDefaut().string();
