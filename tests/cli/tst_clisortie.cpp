@@ -3,7 +3,10 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cerrno>
@@ -128,6 +131,7 @@ private Q_SLOTS:
     void sortieStandardVersUnFichier();
     void disquePlein_data();
     void disquePlein();
+    void tueEnPleinExport();
     void fichierProtege_data();
     void fichierProtege();
     void nomQuiNEstPasDeLUtf8();
@@ -345,6 +349,44 @@ void TestCliSortie::disquePlein()
     QCOMPARE(resultat.sortie, QByteArray());
     QCOMPARE(calendrino::contenuFichier(fichier), ancien);
     QCOMPARE(nomsBruts(disque.dossier()), avant);
+}
+
+// calendrino-cli killed (kill -9) at a random moment of an export: the file
+// holds the old export or the whole new one, and nothing else is left in
+// its folder. The moments spread over twice the time a whole run takes here.
+void TestCliSortie::tueEnPleinExport()
+{
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString fichier = dossier.filePath(u"export.json"_s);
+    const QStringList arguments = kGrandExport + QStringList{u"--sortie"_s, fichier};
+    QElapsedTimer chrono;
+    chrono.start();
+    QCOMPARE(AideCli::lancer(arguments, m_nombreuses, kMaintenant).statut, 0);
+    const qint64 duree = std::max<qint64>(chrono.elapsed(), 1);
+    QCOMPARE(calendrino::contenuFichier(fichier), m_grandExport);
+
+    const QByteArray ancien = "ancien export"_ba;
+    int tues = 0;
+    for (int manche = 0; manche < 20; ++manche) {
+        QVERIFY(calendrino::ecrireFichier(fichier, ancien));
+        QProcess cli;
+        AideCli::preparer(cli, arguments, m_nombreuses, kMaintenant);
+        cli.start();
+        QVERIFY(cli.waitForStarted());
+        QThread::msleep(QRandomGenerator::global()->bounded(duree * 2));
+        // The state is updated by a wait: one that does not block.
+        if (!cli.waitForFinished(0)) {
+            cli.kill();
+            ++tues;
+            QVERIFY(cli.waitForFinished(120000));
+        }
+        const QByteArray contenu = calendrino::contenuFichier(fichier);
+        QVERIFY2(contenu == ancien || contenu == m_grandExport,
+                 qPrintable(u"manche %1 : %2 octets"_s.arg(manche).arg(contenu.size())));
+        QCOMPARE(nomsBruts(dossier.path()), QList<QByteArray>{"export.json"_ba});
+    }
+    qInfo("%d exports tués sur 20 (un export entier : %lld ms)", tues, duree);
 }
 
 void TestCliSortie::fichierProtege_data()
