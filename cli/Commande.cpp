@@ -6,6 +6,7 @@
 #include "cli/FormatIcs.h"
 #include "cli/FormatJson.h"
 #include "cli/FormatTexte.h"
+#include "cli/LigneDeCommande.h"
 #include "cli/Notification.h"
 #include "cli/Options.h"
 #include "cli/Sortie.h"
@@ -31,9 +32,15 @@ namespace {
 // overrides in place of the stored settings, but never writes the store: the
 // host program's keys serve this run only, and with --base that database
 // alone is tried. With `avecCles`, the lists give each row's record key.
-// Gives the dossier number.
-qint32 demarrer(SessionAnniversaires& session, const Options& options, bool avecCles,
-                const Environnement& environnement, const QDate& aujourdhui, int mois)
+// Gives the dossier number and the database opened.
+struct Demarre
+{
+    qint32 dossier = 0;
+    QString base;
+};
+
+Demarre demarrer(SessionAnniversaires& session, const Options& options, bool avecCles,
+                 const Environnement& environnement, const QDate& aujourdhui, int mois)
 {
     DemandeDemarrage demande;
     demande.aujourdhui = aujourdhui;
@@ -66,7 +73,12 @@ qint32 demarrer(SessionAnniversaires& session, const Options& options, bool avec
     case ResultatDemarrage::Issue::ListesFermees:
         throw ErreurBase(resultat.erreurListes);
     }
-    return resultat.dossier;
+    return Demarre{resultat.dossier, resultat.nomBase};
+}
+
+QString baseLue()
+{
+    return u"la base de données lue"_s;
 }
 
 // Today's entries, gathered for the notification: a day's worth at most.
@@ -144,6 +156,14 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         break;
     }
     const Options& options = lecture.options;
+    // What can be known before the database opens is refused before the
+    // output is opened: a named pipe's reader is then not kept waiting.
+    if (options.sortie) {
+        if (const std::optional<QByteArray> registre = environnement.fichierRegistre())
+            refuserSortieSur(*options.sortie, *registre, u"le fichier des réglages"_s);
+        if (options.base)
+            refuserSortieSur(*options.sortie, nomSysteme(*options.base), baseLue());
+    }
     Sortie sortie(options.sortie, environnement.sortie);
 
     Releve releve;
@@ -161,8 +181,13 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     // The calendar's UIDs are made of the record keys.
     const bool avecCles = options.format == Format::Ics;
     SessionAnniversaires session;
-    releve.dossier =
+    const Demarre demarre =
         demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
+    releve.dossier = demarre.dossier;
+    // The database the stored settings or the host's keys named; nothing has
+    // been written yet.
+    if (options.sortie)
+        refuserSortieSur(*options.sortie, nomSysteme(demarre.base), baseLue());
     if (releve.etendue == Releve::Etendue::Prochains) {
         try {
             releve.premierJour = session.connexion().dateDuServeur();

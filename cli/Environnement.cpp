@@ -1,5 +1,9 @@
 #include "cli/Environnement.h"
 
+#include "settings/ErreurRegistre.h"
+#include "settings/Registre.h"
+#include "settings/RegistreFichier.h"
+
 #include <cstdio>
 
 namespace calendrino {
@@ -15,6 +19,23 @@ void ecrireErreurStandard(const QString& ligne)
     const QByteArray octets = ligne.toUtf8() + '\n';
     std::fwrite(octets.constData(), 1, std::size_t(octets.size()), stderr);
     std::fflush(stderr);
+}
+
+std::unique_ptr<Registre> registreLuUneFois()
+{
+    return std::make_unique<RegistreFichier>(cheminRegistreParDefaut(),
+                                             RegistreFichier::Lecture::UneSeuleFois);
+}
+
+std::optional<QByteArray> fichierRegistreParDefaut()
+{
+    try {
+        const std::string chemin = cheminRegistreParDefaut().string();
+        return QByteArray(chemin.data(), qsizetype(chemin.size()));
+    } catch (const ErreurRegistre&) {
+        // No home folder: the store says so when it is read.
+        return std::nullopt;
+    }
 }
 
 } // namespace calendrino

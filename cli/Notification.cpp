@@ -1,6 +1,7 @@
 #include "cli/Notification.h"
 
 #include "cli/NomAffiche.h"
+#include "core/SautsDeLigne.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,8 +48,10 @@ std::optional<Notification> composerNotification(const QList<Anniversaire>& duJo
                                             : u"%1 anniversaires aujourd'hui"_s.arg(duJour.size());
     for (const Anniversaire& anniversaire : duJour) {
         const QString suite = precision(anniversaire);
-        notification.lignes << nomAffiche(anniversaire) +
-                                   (suite.isEmpty() ? QString() : u" : "_s + suite);
+        // One line per anniversary, as on the text export's tables: a line
+        // break inside a name would read as a second anniversary.
+        notification.lignes << sansCaracteresDeControle(
+            nomAffiche(anniversaire) + (suite.isEmpty() ? QString() : u" : "_s + suite));
     }
     return notification;
 }

@@ -22,7 +22,8 @@ struct Notification
 // reads "NOËL Éva : 39 ans", a marriage "ARGENT Pierre et DORÉ Anne : "
 // followed by the marriage window's caption ("25 ans de Mariage  Noces
 // d'Argent"), a death "FIN Jules : décès en 2000, à 80 ans"; what the
-// database does not know is left out.
+// database does not know is left out. Control characters, line breaks
+// included, become blanks.
 std::optional<Notification> composerNotification(const QList<Anniversaire>& duJour);
 
 } // namespace calendrino

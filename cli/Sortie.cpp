@@ -1,10 +1,7 @@
 #include "cli/Sortie.h"
 
 #include "cli/EchecCommande.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QRegularExpression>
+#include "cli/LigneDeCommande.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,37 +12,10 @@ namespace {
 // Written to the destination by blocks of this size.
 constexpr qsizetype kBloc = 64 * 1024;
 
-// Whether `chemin` leads, through its links, to one of the open descriptors
-// of a process (/dev/stdout, /dev/fd/1, /proc/self/fd/1): writing to it
-// continues what that descriptor was opened for, even on a regular file.
-bool estUnDescripteur(const QString& chemin)
-{
-    static const QRegularExpression descripteurs(u"^/proc/[^/]+(/task/[^/]+)?/fd$"_s);
-    QFileInfo lien(chemin);
-    // As many links as the system follows.
-    for (int saut = 0; saut < 40; ++saut) {
-        if (descripteurs.match(lien.absoluteDir().canonicalPath()).hasMatch())
-            return true;
-        if (!lien.isSymLink())
-            return false;
-        lien.setFile(lien.symLinkTarget());
-    }
-    return false;
-}
-
-// What is not a regular file (nor a folder, which cannot be written) is
-// written straight into: replacing it would put a regular file in place of
-// a pipe or of a device, for every program that uses it.
-bool ecrireDirectement(const QString& chemin)
-{
-    const QFileInfo fichier(chemin);
-    return fichier.exists() && !fichier.isDir() && (!fichier.isFile() || estUnDescripteur(chemin));
-}
-
 [[noreturn]] void sortieIncorrecte(const QString& fichier, const QString& raison)
 {
-    throw EchecCommande(Statut::Option,
-                        u"Valeur incorrecte pour --sortie : « %1 » (%2)."_s.arg(fichier, raison));
+    throw EchecCommande(Statut::Option, u"Valeur incorrecte pour --sortie : « %1 » (%2)."_s.arg(
+                                            nomAffichable(fichier), raison));
 }
 
 } // namespace
@@ -57,14 +27,15 @@ Sortie::Sortie(const std::optional<QString>& fichier,
     if (!fichier)
         return;
     m_nom = *fichier;
-    if (ecrireDirectement(m_nom)) {
-        if (!m_direct.ouvrir(m_nom))
+    const QByteArray nom = nomSysteme(m_nom);
+    if (accesSortie(nom) == AccesSortie::Direct) {
+        if (!m_direct.ouvrir(nom))
             sortieIncorrecte(m_nom, m_direct.raison());
         return;
     }
-    m_remplacement = std::make_unique<QSaveFile>(m_nom);
-    if (!m_remplacement->open(QIODevice::WriteOnly))
-        sortieIncorrecte(m_nom, m_remplacement->errorString());
+    m_remplacement = std::make_unique<RemplacementFichier>();
+    if (!m_remplacement->ouvrir(nom))
+        sortieIncorrecte(m_nom, m_remplacement->raison());
 }
 
 void Sortie::ecrire(QByteArrayView octets)
@@ -82,8 +53,8 @@ void Sortie::ecrire(QStringView texte)
 void Sortie::terminer()
 {
     vider();
-    if (m_remplacement && !m_remplacement->commit())
-        echec(m_remplacement->errorString());
+    if (m_remplacement && !m_remplacement->terminer())
+        echec(m_remplacement->raison());
     if (m_direct.estOuverte() && !m_direct.fermer())
         echec(m_direct.raison());
 }
@@ -93,8 +64,8 @@ void Sortie::vider()
     if (m_tampon.isEmpty())
         return;
     if (m_remplacement) {
-        if (m_remplacement->write(m_tampon) != m_tampon.size())
-            echec(m_remplacement->errorString());
+        if (!m_remplacement->ecrire(m_tampon))
+            echec(m_remplacement->raison());
     } else if (m_direct.estOuverte()) {
         if (!m_direct.ecrire(m_tampon))
             echec(m_direct.raison());
@@ -106,7 +77,15 @@ void Sortie::vider()
 
 void Sortie::echec(const QString& raison) const
 {
-    throw EchecCommande(Statut::Ecriture, u"Impossible d'écrire « %1 » : %2."_s.arg(m_nom, raison));
+    throw EchecCommande(Statut::Ecriture,
+                        u"Impossible d'écrire « %1 » : %2."_s.arg(nomAffichable(m_nom), raison));
+}
+
+void refuserSortieSur(const QString& fichier, const QByteArray& protege, const QString& quoi)
+{
+    const std::optional<IdentiteFichier> sortie = identiteFichier(nomSysteme(fichier));
+    if (sortie && sortie == identiteFichier(protege))
+        sortieIncorrecte(fichier, u"c'est %1, que l'export remplacerait"_s.arg(quoi));
 }
 
 } // namespace calendrino

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "plateforme/EcritureDirecte.h"
+#include "plateforme/FichierSortie.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <functional>
@@ -20,6 +20,7 @@ namespace calendrino {
 // - anything else (a named pipe, a terminal, a device, /dev/stdout or
 //   another open descriptor of the process, whatever it leads to): written
 //   straight into, at its end, and never replaced.
+// The file's name is as the command line gave it (LigneDeCommande.h).
 class Sortie
 {
 public:
@@ -34,6 +35,7 @@ public:
     // In UTF-8.
     void ecrire(QStringView texte);
     // Writes what is left and puts a replaced file in place of the old one.
+    // Throws EchecCommande (Statut::Ecriture) with the system's reason.
     void terminer();
 
 private:
@@ -41,10 +43,16 @@ private:
     [[noreturn]] void echec(const QString& raison) const;
 
     QString m_nom;
-    std::unique_ptr<QSaveFile> m_remplacement;
+    std::unique_ptr<RemplacementFichier> m_remplacement;
     EcritureDirecte m_direct;
     std::function<bool(const QByteArray&)> m_standard;
     QByteArray m_tampon;
 };
+
+// Throws EchecCommande (Statut::Option) naming --sortie when `fichier`, the
+// --sortie value, leads to the same file as `protege` (the system's bytes),
+// links followed: the file that `quoi` says ("la base de données lue"),
+// which the export would replace. Nothing when either leads to nothing.
+void refuserSortieSur(const QString& fichier, const QByteArray& protege, const QString& quoi);
 
 } // namespace calendrino

@@ -1,5 +1,6 @@
 #include "cli/Commande.h"
 #include "cli/Environnement.h"
+#include "cli/LigneDeCommande.h"
 #include "cli/TraductionParseur.h"
 #include "db/ArretFirebird.h"
 #include "plateforme/Arret.h"
@@ -25,5 +26,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("calendrino-cli"));
     calendrino::TraductionParseur francais;
     QCoreApplication::installTranslator(&francais);
-    return calendrino::executerCommande(QCoreApplication::arguments(), calendrino::Environnement());
+    // Not QCoreApplication::arguments(), which loses the bytes of a file name
+    // that is not UTF-8.
+    return calendrino::executerCommande(calendrino::argumentsDeLaLigneDeCommande(argc, argv),
+                                        calendrino::Environnement());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -16,9 +17,9 @@ public:
     EcritureDirecte& operator=(const EcritureDirecte&) = delete;
     ~EcritureDirecte();
 
-    // Opens `chemin` for writing at its end (a pipe waits here for its
-    // reader); false when it cannot, with the reason in raison().
-    bool ouvrir(const QString& chemin);
+    // Opens `nom` (the system's bytes) for writing at its end (a pipe waits
+    // here for its reader); false when it cannot, with the reason in raison().
+    bool ouvrir(const QByteArray& nom);
     bool estOuverte() const { return m_descripteur >= 0; }
     // Writes all of `octets`; false on failure, with the reason.
     bool ecrire(QByteArrayView octets);

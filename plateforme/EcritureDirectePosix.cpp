@@ -2,8 +2,6 @@
 
 #include "plateforme/RaisonPosix.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,9 +14,8 @@ EcritureDirecte::~EcritureDirecte()
         ::close(m_descripteur);
 }
 
-bool EcritureDirecte::ouvrir(const QString& chemin)
+bool EcritureDirecte::ouvrir(const QByteArray& nom)
 {
-    const QByteArray nom = QFile::encodeName(chemin);
     // Never the controlling terminal of a program that has none.
     do {
         m_descripteur = ::open(nom.constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);

@@ -17,11 +17,13 @@ std::optional<ValeurLue> CleOuverte::lire(std::string_view nom) const
     return m_registre.lireValeur(*m_ouverture.cle, nom);
 }
 
-void CleOuverte::ecrireTexte(std::string_view nom, std::string_view texte) const
+void CleOuverte::ecrireTextes(std::span<const TexteAEcrire> valeurs) const
 {
+    if (valeurs.empty())
+        return;
     if (!m_ouverture.cle)
-        throw ErreurEcritureRegistre(nom, m_ouverture.echec);
-    m_registre.ecrireTexte(*m_ouverture.cle, nom, texte);
+        throw ErreurEcritureRegistre(valeurs.front().nom, m_ouverture.echec);
+    m_registre.ecrireTextes(*m_ouverture.cle, valeurs);
 }
 
 } // namespace calendrino

@@ -19,8 +19,9 @@ public:
 
     // nullopt when the value is absent or the key is not open.
     std::optional<ValeurLue> lire(std::string_view nom) const;
-    // Throws ErreurEcritureRegistre naming the value when it cannot be written.
-    void ecrireTexte(std::string_view nom, std::string_view texte) const;
+    // As one write (Registre::ecrireTextes). Throws ErreurEcritureRegistre
+    // naming the value that cannot be written.
+    void ecrireTextes(std::span<const TexteAEcrire> valeurs) const;
 
 private:
     Registre& m_registre;

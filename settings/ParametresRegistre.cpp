@@ -5,6 +5,7 @@
 #include "settings/ErreurRegistre.h"
 
 #include <array>
+#include <vector>
 
 namespace calendrino {
 
@@ -62,10 +63,12 @@ std::optional<Filtres> lireFiltres(const CleOuverte& cle)
     }
 }
 
-void ecrireFiltresParDefaut(const CleOuverte& cle)
+// The three zeros, after `avant` when given, as one write.
+void ecrireFiltresParDefaut(const CleOuverte& cle, std::vector<TexteAEcrire> avant = {})
 {
     for (const std::string_view nom : nomsFiltres)
-        cle.ecrireTexte(nom, "0");
+        avant.push_back({nom, "0"});
+    cle.ecrireTextes(avant);
 }
 
 std::string lireValeurHote(Registre& registre, std::string_view chemin, std::string_view nom)
@@ -111,12 +114,16 @@ Parametres ParametresRegistre::LireParametres() const
 void ParametresRegistre::EnregistrerParametres(const Parametres& parametres) const
 {
     const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
-    cle.ecrireTexte("NomBase", parametres.NomBase);
-    cle.ecrireTexte("NumDossier", parametres.NumDossier);
-    cle.ecrireTexte("NomDossier", parametres.NomDossier);
-    cle.ecrireTexte("NaissanceTous", std::to_string(parametres.NaissanceTous));
-    cle.ecrireTexte("MariagesTous", std::to_string(parametres.MariagesTous));
-    cle.ecrireTexte("DecesDepuis", std::to_string(parametres.DecesDepuis));
+    const std::string naissance = std::to_string(parametres.NaissanceTous);
+    const std::string mariages = std::to_string(parametres.MariagesTous);
+    const std::string deces = std::to_string(parametres.DecesDepuis);
+    const std::array<TexteAEcrire, 6> valeurs{{{"NomBase", parametres.NomBase},
+                                               {"NumDossier", parametres.NumDossier},
+                                               {"NomDossier", parametres.NomDossier},
+                                               {"NaissanceTous", naissance},
+                                               {"MariagesTous", mariages},
+                                               {"DecesDepuis", deces}}};
+    cle.ecrireTextes(valeurs);
 }
 
 void ParametresRegistre::EcrireFiltresParDefaut() const
@@ -144,11 +151,12 @@ void ParametresRegistre::EcrireRepliHote(const std::string& chemin,
     if (chemin.empty() && cleDossier.empty())
         return;
     const CleOuverte cle(m_registre, m_registre.creerCle(cleCalendrino));
+    std::vector<TexteAEcrire> repli;
     if (!chemin.empty())
-        cle.ecrireTexte("NomBase", chemin);
+        repli.push_back({"NomBase", chemin});
     if (!cleDossier.empty())
-        cle.ecrireTexte("NumDossier", cleDossier);
-    ecrireFiltresParDefaut(cle);
+        repli.push_back({"NumDossier", cleDossier});
+    ecrireFiltresParDefaut(cle, std::move(repli));
 }
 
 void ParametresRegistre::EcrireRepliHote(const RepliHote& repli) const

@@ -36,8 +36,10 @@ struct RepliHote
 // The settings store: the program's settings as string values of the current
 // user's key "Software\Calendrino", and the host program's own keys, read
 // only. It keeps nothing between calls: each opens the key it needs and
-// closes it before returning, also when it fails. Failures are ErreurRegistre
-// exceptions naming the value.
+// closes it before returning, also when it fails. Each operation that writes
+// writes its values as one (Registre::ecrireTextes): two saves at once leave
+// one set or the other, never a mix. Failures are ErreurRegistre exceptions
+// naming the value.
 class ParametresRegistre
 {
 public:
@@ -51,19 +53,19 @@ public:
     // The same values, read without creating the key and without storing
     // anything: the three numbers' repair gives its zeros to the caller only.
     Parametres LireParametres() const;
-    // Writes the six values in their declaration order, stopping at the first
-    // that fails.
+    // Writes the six values in their declaration order, as one write.
     void EnregistrerParametres(const Parametres& parametres) const;
-    // Writes "0" to NaissanceTous, MariagesTous and DecesDepuis, in that order.
+    // Writes "0" to NaissanceTous, MariagesTous and DecesDepuis, in that
+    // order, as one write.
     void EcrireFiltresParDefaut() const;
     // The host program's path and last dossier key; an absent key or value
     // gives the empty text. When one of them is not a string: the empty path
     // and the dossier "1".
     RepliHote LireRepliHote() const;
     // Stores the path as NomBase and the key as NumDossier, then the three
-    // zeros of EcrireFiltresParDefaut. An empty path or key is not stored:
-    // the program's own value stays, and when both are empty nothing at all
-    // is written. NomDossier is left as it is.
+    // zeros of EcrireFiltresParDefaut, all as one write. An empty path or key
+    // is not stored: the program's own value stays, and when both are empty
+    // nothing at all is written. NomDossier is left as it is.
     void EcrireRepliHote(const std::string& chemin, const std::string& cleDossier) const;
     // The same with what LireRepliHote gave; nothing when the host's keys
     // could not be read, whose defaults would replace the user's values.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ struct ValeurLue
     std::string texte;
 };
 
+// A string value to be written: its name and its text.
+struct TexteAEcrire
+{
+    std::string_view nom;
+    std::string_view texte;
+};
+
 // The registry of the current user. Keys are named by their path under
 // HKEY_CURRENT_USER, parts separated by backslashes ("Software\Calendrino");
 // key paths and value names compare without regard to case. Texts are UTF-8.
@@ -47,9 +55,17 @@ public:
     // The value's type and text; nullopt when the key holds no value of that
     // name. Throws ErreurLectureRegistre when it exists but cannot be read.
     virtual std::optional<ValeurLue> lireValeur(Poignee cle, std::string_view nom) = 0;
-    // Sets a string value (REG_SZ). Throws ErreurEcritureRegistre naming the
-    // value when it cannot be written.
-    virtual void ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte) = 0;
+    // Sets string values (REG_SZ) of the key, in their order, as one write
+    // where the store allows it: a concurrent writer or a crash then leaves
+    // all of them or none. Throws ErreurEcritureRegistre naming the value
+    // that cannot be written (the first one when none can).
+    virtual void ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs) = 0;
+    // Sets one string value.
+    void ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte)
+    {
+        const TexteAEcrire valeur{nom, texte};
+        ecrireTextes(cle, std::span(&valeur, 1));
+    }
     virtual void fermerCle(Poignee cle) noexcept = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "settings/ErreurSysteme.h"
 #include "settings/FichierAtomique.h"
 #include "settings/FormatReg.h"
+#include "settings/Guillemets.h"
 #include "settings/Ruche.h"
 #include "settings/Utf8.h"
 #include "settings/VerrouFichier.h"
@@ -49,7 +50,9 @@ std::filesystem::path dossierPersonnel()
 
 } // namespace
 
-RegistreFichier::RegistreFichier(std::filesystem::path fichier) : m_fichier(std::move(fichier)) {}
+RegistreFichier::RegistreFichier(std::filesystem::path fichier, Lecture lecture)
+    : m_fichier(std::move(fichier)), m_lecture(lecture)
+{}
 
 RegistreFichier::Emplacement RegistreFichier::emplacement() const
 {
@@ -76,12 +79,15 @@ Ruche RegistreFichier::lireRuche(const std::filesystem::path& fichier) const
     }
 }
 
-Ruche RegistreFichier::lireSousVerrou() const
+const Ruche& RegistreFichier::lireSousVerrou() const
 {
+    if (m_lue && m_lecture == Lecture::UneSeuleFois)
+        return *m_lue;
     try {
         const Emplacement ici = emplacement();
         const VerrouFichier verrou = VerrouFichier::pourLecture(ici.verrou);
-        return lireRuche(ici.fichier);
+        m_lue = lireRuche(ici.fichier);
+        return *m_lue;
     } catch (const ErreurSysteme& e) {
         throw ErreurFichierRegistre(m_fichier, e.what());
     }
@@ -89,6 +95,9 @@ Ruche RegistreFichier::lireSousVerrou() const
 
 void RegistreFichier::modifier(const std::function<void(Ruche&)>& changement) const
 {
+    if (m_lecture == Lecture::UneSeuleFois)
+        throw ErreurSysteme("écriture de " + entreGuillemets(m_fichier.string()),
+                            "réglages lus une seule fois, en lecture seule");
     const Emplacement ici = emplacement();
     const VerrouFichier verrou = VerrouFichier::pourEcriture(ici.verrou);
     Ruche ruche = lireRuche(ici.fichier);
@@ -139,26 +148,33 @@ std::optional<ValeurLue> RegistreFichier::lireValeur(Poignee cle, std::string_vi
     const auto ouverte = m_cles.find(cle);
     if (ouverte == m_cles.end())
         throw ErreurLectureRegistre(nom, "clé non ouverte");
-    const Ruche ruche = lireSousVerrou();
-    const ValeurStockee* valeur = ruche.valeur(ouverte->second.chemin, nom);
+    const ValeurStockee* valeur = lireSousVerrou().valeur(ouverte->second.chemin, nom);
     if (!valeur)
         return std::nullopt;
     return ValeurLue{valeur->type, valeur->texte};
 }
 
-void RegistreFichier::ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte)
+void RegistreFichier::ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs)
 {
+    if (valeurs.empty())
+        return;
+    const std::string_view premier = valeurs.front().nom;
     const auto ouverte = m_cles.find(cle);
     if (ouverte == m_cles.end())
-        throw ErreurEcritureRegistre(nom, "clé non ouverte");
+        throw ErreurEcritureRegistre(premier, "clé non ouverte");
     if (!ouverte->second.ecriture)
-        throw ErreurEcritureRegistre(nom, "clé ouverte en lecture seule");
-    if (const std::optional<std::string> defaut = defautEcriture(nom, texte))
-        throw ErreurEcritureRegistre(nom, *defaut);
+        throw ErreurEcritureRegistre(premier, "clé ouverte en lecture seule");
+    for (const TexteAEcrire& valeur : valeurs) {
+        if (const std::optional<std::string> defaut = defautEcriture(valeur.nom, valeur.texte))
+            throw ErreurEcritureRegistre(valeur.nom, *defaut);
+    }
     try {
-        modifier([&](Ruche& ruche) { ruche.ecrireTexte(ouverte->second.chemin, nom, texte); });
+        modifier([&](Ruche& ruche) {
+            for (const TexteAEcrire& valeur : valeurs)
+                ruche.ecrireTexte(ouverte->second.chemin, valeur.nom, valeur.texte);
+        });
     } catch (const ErreurSysteme& e) {
-        throw ErreurEcritureRegistre(nom, e.what());
+        throw ErreurEcritureRegistre(premier, e.what());
     }
 }
 

@@ -2,13 +2,14 @@
 
 #include "settings/Registre.h"
 
+#include "settings/Ruche.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace calendrino {
-
-struct Ruche;
 
 // The current user's registry kept in one file, in the text format of a
 // Windows registry export (FormatReg.h), for systems without a registry.
@@ -28,12 +29,20 @@ struct Ruche;
 class RegistreFichier : public Registre
 {
 public:
-    explicit RegistreFichier(std::filesystem::path fichier);
+    // When the file is read: at each operation, or once for the instance's
+    // whole life, for a program that only reads its settings (calendrino-cli):
+    // whatever it asks, the file is then read once, and every write is
+    // refused.
+    enum class Lecture { AChaqueOperation, UneSeuleFois };
+
+    explicit RegistreFichier(std::filesystem::path fichier,
+                             Lecture lecture = Lecture::AChaqueOperation);
 
     Ouverture creerCle(std::string_view chemin) override;
     Ouverture ouvrirCle(std::string_view chemin) override;
     std::optional<ValeurLue> lireValeur(Poignee cle, std::string_view nom) override;
-    void ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte) override;
+    // The values are written in one replacement of the file, under its lock.
+    void ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs) override;
     void fermerCle(Poignee cle) noexcept override;
 
 private:
@@ -54,13 +63,17 @@ private:
 
     Emplacement emplacement() const;
     Ruche lireRuche(const std::filesystem::path& fichier) const;
-    Ruche lireSousVerrou() const;
+    // The file as read under its lock by this operation, or by the first
+    // one when it is read once.
+    const Ruche& lireSousVerrou() const;
     // Applies `changement` to the file under the lock and writes the result
     // when it differs. Throws ErreurSysteme when it cannot be written.
     void modifier(const std::function<void(Ruche&)>& changement) const;
     Poignee ouvrir(std::string_view chemin, bool ecriture);
 
     const std::filesystem::path m_fichier;
+    const Lecture m_lecture;
+    mutable std::optional<Ruche> m_lue;
     std::map<Poignee, CleOuverteFichier> m_cles;
     std::uintptr_t m_derniereCle = 0;
 };

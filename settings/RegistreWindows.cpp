@@ -149,7 +149,9 @@ std::optional<ValeurLue> RegistreWindows::lireValeur(Poignee cle, std::string_vi
     return ValeurLue{TypeValeur::Texte, versUtf8(texte)};
 }
 
-void RegistreWindows::ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte)
+namespace {
+
+void ecrireUnTexte(HKEY cle, std::string_view nom, std::string_view texte)
 {
     const std::wstring nomW = nomLarge(nom, nom, true);
     const std::optional<std::wstring> texteW = versUtf16(texte);
@@ -159,11 +161,22 @@ void RegistreWindows::ecrireTexte(Poignee cle, std::string_view nom, std::string
     if (texteW->find(L'\0') != std::wstring::npos)
         throw ErreurEcritureRegistre(nom, "texte contenant un caractère nul");
     const auto taille = static_cast<DWORD>((texteW->size() + 1) * sizeof(wchar_t));
-    const LSTATUS resultat =
-        ::RegSetValueExW(versHkey(cle), nomW.c_str(), 0, REG_SZ,
-                         reinterpret_cast<const BYTE*>(texteW->c_str()), taille);
+    const LSTATUS resultat = ::RegSetValueExW(
+        cle, nomW.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(texteW->c_str()), taille);
     if (resultat != ERROR_SUCCESS)
         throw ErreurEcritureRegistre(nom, texteErreur(resultat));
+}
+
+} // namespace
+
+void RegistreWindows::ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs)
+{
+    // The registry sets each value whole but has no write of several values
+    // at once (its transactions, through the Kernel Transaction Manager, are
+    // deprecated): they are set one after the other, and a failure stops at
+    // the value that it names.
+    for (const TexteAEcrire& valeur : valeurs)
+        ecrireUnTexte(versHkey(cle), valeur.nom, valeur.texte);
 }
 
 void RegistreWindows::fermerCle(Poignee cle) noexcept

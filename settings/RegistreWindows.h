@@ -14,7 +14,7 @@ public:
     Ouverture creerCle(std::string_view chemin) override;
     Ouverture ouvrirCle(std::string_view chemin) override;
     std::optional<ValeurLue> lireValeur(Poignee cle, std::string_view nom) override;
-    void ecrireTexte(Poignee cle, std::string_view nom, std::string_view texte) override;
+    void ecrireTextes(Poignee cle, std::span<const TexteAEcrire> valeurs) override;
     void fermerCle(Poignee cle) noexcept override;
 };
 

@@ -7,16 +7,38 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace AideCli {
+
+namespace {
+
+// The locale calendrino-cli runs in, as a French user's programs do.
+constexpr char kLocale[] = "fr_FR.UTF-8";
+
+} // namespace
+
+QString raisonSysteme(int erreur)
+{
+    // A system without that locale runs the program in the C locale.
+    locale_t locale = ::newlocale(LC_ALL_MASK, kLocale, locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        locale = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const QString raison = QString::fromUtf8(::strerror_l(erreur, locale));
+    ::freelocale(locale);
+    return raison;
+}
 
 void preparer(QProcess& cli, const QStringList& arguments, const QString& registre,
               const QString& maintenant, const Lancement& lancement)
 {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"CALENDRINO_REGISTRE"_s, registre);
-    environnement.insert(u"LC_ALL"_s, u"fr_FR.UTF-8"_s);
+    environnement.insert(u"LC_ALL"_s, QString::fromLatin1(kLocale));
     environnement.insert(u"LD_PRELOAD"_s, QStringLiteral(CALENDRINO_LIBFAKETIME));
     environnement.insert(u"FAKETIME"_s, u"@"_s + maintenant);
     // The engine's CURRENT_DATE is its server's clock: one engine per moment.

@@ -52,6 +52,11 @@ Resultat lancer(const QStringList& arguments, const QString& registre, const QSt
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
                 const QString& sortieVers);
 
+// The system's reason for the error number `erreur` as calendrino-cli,
+// prepared so, words it: in French when the system has that locale, in the
+// C locale's words otherwise; never in the test's own locale.
+QString raisonSysteme(int erreur);
+
 // The entries of a list in a one-month JSON export ("naissances", ...).
 QJsonArray listeJson(const QByteArray& json, const QString& liste);
 

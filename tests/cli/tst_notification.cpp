@@ -87,6 +87,18 @@ void TestNotification::composer_data()
         << u"3 anniversaires aujourd'hui"_s
         << QStringList{u"FIN Jules : décès en 2000, à 80 ans"_s, u"SANSÂGE Léon : décès en 1950"_s,
                        u"SANSDATE Rémi : décès"_s};
+    // As on the text export: each control character becomes a blank, so that
+    // a name typed over two lines stays on its anniversary's line and an
+    // escape sequence shows as text.
+    QTest::newRow("caractères de contrôle et sauts de ligne dans les noms")
+        << QList{naissance(u"NOËL\nÉva"_s, 39),
+                 mariage(u"ARGENT\r\nPierre"_s, u"DORÉ\tAnne\u0007"_s, 25,
+                         u"25 ans de Mariage  Noces d'Argent"_s),
+                 deces(u"\u001b[31mFIN\u001b[0m Jules"_s, 2000, 80)}
+        << u"3 anniversaires aujourd'hui"_s
+        << QStringList{u"NOËL Éva : 39 ans"_s,
+                       u"ARGENT  Pierre et DORÉ Anne  : 25 ans de Mariage  Noces d'Argent"_s,
+                       u" [31mFIN [0m Jules : décès en 2000, à 80 ans"_s};
 }
 
 void TestNotification::composer()

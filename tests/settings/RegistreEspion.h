@@ -7,9 +7,10 @@
 #include <QStringList>
 
 // Passes every operation on to a real registry and keeps a journal of them
-// ("creer Software\Calendrino", "ecrire NomBase=x", "fermer"), to check the
-// order of the writes and that every key opened is closed. It can make the
-// write of one value fail, as a full disk would.
+// ("creer Software\Calendrino", "ecrire NomBase=x, NumDossier=1", one line
+// per write, "fermer"), to check the writes and that every key opened is
+// closed. It can make a write fail at one value, as a full disk would: then
+// nothing of that write reaches the registry.
 class RegistreEspion : public calendrino::Registre
 {
 public:
@@ -33,13 +34,18 @@ public:
         journal << QStringLiteral("lire ") + texte(nom);
         return m_reel.lireValeur(cle, nom);
     }
-    void ecrireTexte(calendrino::Poignee cle, std::string_view nom,
-                     std::string_view valeur) override
+    void ecrireTextes(calendrino::Poignee cle,
+                      std::span<const calendrino::TexteAEcrire> valeurs) override
     {
-        journal << QStringLiteral("ecrire ") + texte(nom) + QLatin1Char('=') + texte(valeur);
-        if (texte(nom) == ecritureEnEchec)
-            throw calendrino::ErreurEcritureRegistre(nom, "plus de place sur le disque");
-        m_reel.ecrireTexte(cle, nom, valeur);
+        QStringList ecrites;
+        for (const calendrino::TexteAEcrire& valeur : valeurs)
+            ecrites << texte(valeur.nom) + QLatin1Char('=') + texte(valeur.texte);
+        journal << QStringLiteral("ecrire ") + ecrites.join(QStringLiteral(", "));
+        for (const calendrino::TexteAEcrire& valeur : valeurs) {
+            if (texte(valeur.nom) == ecritureEnEchec)
+                throw calendrino::ErreurEcritureRegistre(valeur.nom, "plus de place sur le disque");
+        }
+        m_reel.ecrireTextes(cle, valeurs);
     }
     void fermerCle(calendrino::Poignee cle) noexcept override
     {

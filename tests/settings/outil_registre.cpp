@@ -6,6 +6,7 @@
 
 #include "settings/ErreurRegistre.h"
 #include "settings/ParametresRegistre.h"
+#include "tests/settings/JeuDeParametres.h"
 
 #include <grp.h>
 #include <unistd.h>
@@ -19,16 +20,6 @@ using namespace calendrino;
 
 namespace {
 
-Parametres tour(long i)
-{
-    return Parametres{"base " + std::to_string(i),
-                      std::to_string(i % 100),
-                      "Dossier é " + std::to_string(i),
-                      static_cast<std::int32_t>(i % 3 - 1),
-                      static_cast<std::int32_t>((i + 1) % 3 - 1),
-                      static_cast<std::int32_t>(i)};
-}
-
 // Saves the six values n times, checking each time that the previous save
 // is still there: a concurrent writer that rewrote an older copy of the file
 // would have undone it.
@@ -36,11 +27,11 @@ int enregistrer(Registre& registre, long n)
 {
     const ParametresRegistre store(registre);
     for (long i = 1; i <= n; ++i) {
-        if (i > 1 && store.ChargerParametres().NomBase != tour(i - 1).NomBase) {
+        if (i > 1 && store.ChargerParametres().NomBase != aide::jeuDeParametres(i - 1).NomBase) {
             std::cout << "NomBase du tour " << i - 1 << " perdu\n";
             return 2;
         }
-        store.EnregistrerParametres(tour(i));
+        store.EnregistrerParametres(aide::jeuDeParametres(i));
     }
     return 0;
 }
@@ -70,12 +61,21 @@ int filtres(Registre& registre, long n)
     return 0;
 }
 
+// Saves the n sets of the writer `marque`, one after the other.
+int enregistrerJeux(Registre& registre, const std::string& marque, long n)
+{
+    const ParametresRegistre store(registre);
+    for (long i = 1; i <= n; ++i)
+        store.EnregistrerParametres(aide::jeuDeParametres(i, marque));
+    return 0;
+}
+
 // Saves without end, telling after each save which one it was.
 int sansFin(Registre& registre)
 {
     const ParametresRegistre store(registre);
     for (long i = 1;; ++i) {
-        store.EnregistrerParametres(tour(i));
+        store.EnregistrerParametres(aide::jeuDeParametres(i));
         std::cout << i << std::endl;
     }
 }
@@ -128,6 +128,8 @@ int main(int argc, char** argv)
             return enregistrer(*registre, std::stol(arguments[1]));
         if (commande == "filtres" && arguments.size() == 2)
             return filtres(*registre, std::stol(arguments[1]));
+        if (commande == "enregistrer-jeux" && arguments.size() == 3)
+            return enregistrerJeux(*registre, arguments[1], std::stol(arguments[2]));
         if (commande == "sans-fin")
             return sansFin(*registre);
         if (commande == "charger")

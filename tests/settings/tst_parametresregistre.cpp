@@ -103,8 +103,8 @@ void TestParametresRegistre::premierLancement()
     QCOMPARE(
         registre.journal,
         QStringList({u"creer Software\\Calendrino"_s, u"lire NomBase"_s, u"lire NumDossier"_s,
-                     u"lire NomDossier"_s, u"lire NaissanceTous"_s, u"ecrire NaissanceTous=0"_s,
-                     u"ecrire MariagesTous=0"_s, u"ecrire DecesDepuis=0"_s, u"fermer"_s}));
+                     u"lire NomDossier"_s, u"lire NaissanceTous"_s,
+                     u"ecrire NaissanceTous=0, MariagesTous=0, DecesDepuis=0"_s, u"fermer"_s}));
 }
 
 void TestParametresRegistre::chargement_data()
@@ -319,10 +319,10 @@ void TestParametresRegistre::ordreDesEcritures()
         parametres("C:\\b.fdb", "4", "Famille", -1, 1, -7));
 
     QCOMPARE(registre.journal,
-             QStringList({u"creer Software\\Calendrino"_s, u"ecrire NomBase=C:\\b.fdb"_s,
-                          u"ecrire NumDossier=4"_s, u"ecrire NomDossier=Famille"_s,
-                          u"ecrire NaissanceTous=-1"_s, u"ecrire MariagesTous=1"_s,
-                          u"ecrire DecesDepuis=-7"_s, u"fermer"_s}));
+             QStringList({u"creer Software\\Calendrino"_s,
+                          u"ecrire NomBase=C:\\b.fdb, NumDossier=4, NomDossier=Famille, "
+                          u"NaissanceTous=-1, MariagesTous=1, DecesDepuis=-7"_s,
+                          u"fermer"_s}));
     QCOMPARE(aide::octets(contenu()),
              aide::octets(aide::fichierReg(std::string(sectionCalendrino) +
                                            "\"NomBase\"=\"C:\\\\b.fdb\"\n\"NumDossier\"=\"4\"\n"
@@ -334,30 +334,29 @@ void TestParametresRegistre::echecDEcriture_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("enEchec");
-    QTest::addColumn<QStringList>("ecrites"); // the values stored before the failure
 
-    QTest::newRow("enregistrer, au nom du dossier")
-        << u"enregistrer"_s << u"NomDossier"_s << QStringList{u"NomBase"_s, u"NumDossier"_s};
-    QTest::newRow("enregistrer, au dernier")
-        << u"enregistrer"_s << u"DecesDepuis"_s
-        << QStringList{u"NomBase"_s, u"NumDossier"_s, u"NomDossier"_s, u"NaissanceTous"_s,
-                       u"MariagesTous"_s};
-    QTest::newRow("repli de l'hôte, au dossier")
-        << u"repli"_s << u"NumDossier"_s << QStringList{u"NomBase"_s};
-    QTest::newRow("filtres par défaut, aux mariages")
-        << u"filtres"_s << u"MariagesTous"_s << QStringList{u"NaissanceTous"_s};
-    QTest::newRow("réparation au chargement")
-        << u"charger"_s << u"NaissanceTous"_s << QStringList{};
+    QTest::newRow("enregistrer, au nom du dossier") << u"enregistrer"_s << u"NomDossier"_s;
+    QTest::newRow("enregistrer, au dernier") << u"enregistrer"_s << u"DecesDepuis"_s;
+    QTest::newRow("repli de l'hôte, au dossier") << u"repli"_s << u"NumDossier"_s;
+    QTest::newRow("filtres par défaut, aux mariages") << u"filtres"_s << u"MariagesTous"_s;
+    QTest::newRow("réparation au chargement") << u"charger"_s << u"NaissanceTous"_s;
 }
 
-// The operation stops at the value that fails, names it, keeps what was
-// written before it and closes the key.
+// Each operation writes its values as one: when one of them fails, the
+// error names it, none of the others is stored (the stored set stays whole)
+// and the key is closed.
 void TestParametresRegistre::echecDEcriture()
 {
     QFETCH(QString, operation);
     QFETCH(QString, enEchec);
-    QFETCH(QStringList, ecrites);
 
+    // A set whose births selection needs the repair, so that loading writes.
+    QVERIFY(aide::ecrire(fichier(),
+                         aide::fichierReg(std::string(sectionCalendrino) +
+                                          "\"NomBase\"=\"a.fdb\"\n\"NumDossier\"=\"2\"\n"
+                                          "\"NomDossier\"=\"Avant\"\n\"NaissanceTous\"=\"x\"\n"
+                                          "\"MariagesTous\"=\"0\"\n\"DecesDepuis\"=\"9\"\n")));
+    const std::string avant = contenu();
     RegistreFichier reel(fichier());
     RegistreEspion registre(reel);
     registre.ecritureEnEchec = enEchec;
@@ -382,15 +381,11 @@ void TestParametresRegistre::echecDEcriture()
 
     QCOMPARE(registre.clesOuvertes, 0);
     QCOMPARE(registre.journal.last(), u"fermer"_s);
-    QVERIFY(
-        registre.journal.at(registre.journal.size() - 2).startsWith(u"ecrire "_s + enEchec + u'='));
-    QStringList presentes;
-    for (const char* nom :
-         {"NomBase", "NumDossier", "NomDossier", "NaissanceTous", "MariagesTous", "DecesDepuis"}) {
-        if (valeur(nom) != "(absente)")
-            presentes << QString::fromUtf8(nom);
-    }
-    QCOMPARE(presentes, ecrites);
+    const QString ecriture = registre.journal.at(registre.journal.size() - 2);
+    QVERIFY2(ecriture.startsWith(u"ecrire "_s) && ecriture.contains(enEchec + u'='),
+             qPrintable(ecriture));
+    QCOMPARE(registre.ecritures().filter(u"ecrire"_s).size(), 1);
+    QCOMPARE(aide::octets(contenu()), aide::octets(avant));
 }
 
 void TestParametresRegistre::cleImpossibleACreer_data()
@@ -490,7 +485,7 @@ void TestParametresRegistre::ecrireRepliHote_data()
     QTest::addColumn<QByteArray>("avant");      // the program's key, if any
     QTest::addColumn<QByteArray>("hote");       // the host's keys
     QTest::addColumn<QByteArray>("apres");      // the program's key
-    QTest::addColumn<QStringList>("ecritures"); // in their order
+    QTest::addColumn<QStringList>("ecritures"); // one line per write
 
     const QByteArray reglages(
         "\"NomBase\"=\"ancienne.fdb\"\n\"NumDossier\"=\"5\"\n\"NomDossier\"=\"Famille\"\n"
@@ -505,16 +500,15 @@ void TestParametresRegistre::ecrireRepliHote_data()
     const QByteArray hoteNombre(
         "[HKEY_CURRENT_USER\\Software\\Genovera\\Path]\n\"PathFileNameBdd\"=\"C:\\\\G.FDB\"\n\n"
         "[HKEY_CURRENT_USER\\Software\\Genovera\\Last]\n\"LastNumDossier\"=dword:00000003\n");
-    const QStringList filtres{u"ecrire NaissanceTous=0"_s, u"ecrire MariagesTous=0"_s,
-                              u"ecrire DecesDepuis=0"_s};
-    const QString ecrireChemin = u"ecrire NomBase=C:\\Généalogie\\G.FDB"_s;
+    const QString filtres = u"NaissanceTous=0, MariagesTous=0, DecesDepuis=0"_s;
+    const QString ecrireChemin = u"ecrire NomBase=C:\\Généalogie\\G.FDB, "_s;
 
     QTest::newRow("clés de l'hôte lues")
         << reglages << hote
         << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"="
                       "\"3\"\n\"NomDossier\"=\"Famille\"\n") +
                zeros
-        << QStringList{ecrireChemin, u"ecrire NumDossier=3"_s} + filtres;
+        << QStringList{ecrireChemin + u"NumDossier=3, "_s + filtres};
     // What the host does not hold leaves the user's own values as they were.
     QTest::newRow("clés de l'hôte absentes")
         << reglages << QByteArray() << reglages << QStringList();
@@ -523,14 +517,14 @@ void TestParametresRegistre::ecrireRepliHote_data()
         << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"="
                       "\"5\"\n\"NomDossier\"=\"Famille\"\n") +
                zeros
-        << QStringList{ecrireChemin} + filtres;
+        << QStringList{ecrireChemin + filtres};
     // Unreadable, the host's keys give defaults, which are not stored.
     QTest::newRow("dossier de l'hôte de type nombre")
         << reglages << hoteNombre << reglages << QStringList();
     QTest::newRow("premier lancement")
         << QByteArray() << hote
         << QByteArray("\"NomBase\"=\"C:\\\\Généalogie\\\\G.FDB\"\n\"NumDossier\"=\"3\"\n") + zeros
-        << QStringList{ecrireChemin, u"ecrire NumDossier=3"_s} + filtres;
+        << QStringList{ecrireChemin + u"NumDossier=3, "_s + filtres};
 }
 
 // The fallback as the start-up sequence runs it: LireRepliHote, then

@@ -1,8 +1,11 @@
 #include "settings/FormatReg.h"
 #include "tests/settings/AideRegistre.h"
+#include "tests/settings/JeuDeParametres.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <unistd.h>
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void cleanup();
 
     void ecrituresConcurrentes();
+    void enregistrementsConcurrents();
     void ecrivainTueEnPleineEcriture();
     void dossierSansDroitDEcriture_data();
     void dossierSansDroitDEcriture();
@@ -149,11 +153,50 @@ void TestProcessus::ecrituresConcurrentes()
     QCOMPARE(finale.sections.front().valeurs.size(), std::size_t{7});
 }
 
+// Two processes save their own complete sets a hundred times each, at the
+// same moment: every state of the file that a reader sees holds one set
+// whole, never values of both, and so does the last one.
+void TestProcessus::enregistrementsConcurrents()
+{
+    const std::unique_ptr<QProcess> a = lancer({u"enregistrer-jeux"_s, u"A"_s, u"100"_s});
+    const std::unique_ptr<QProcess> b = lancer({u"enregistrer-jeux"_s, u"B"_s, u"100"_s});
+    QVERIFY(a->waitForStarted() && b->waitForStarted());
+
+    const auto enCours = [](const QProcess& processus) {
+        return processus.state() != QProcess::NotRunning;
+    };
+    int jeuxLus = 0;
+    while (enCours(*a) || enCours(*b)) {
+        // Paces the reads on the writers' progress; no result depends on it.
+        (enCours(*a) ? *a : *b).waitForFinished(5);
+        if (!fs::exists(fichier()))
+            continue;
+        try {
+            const std::optional<Parametres> lu = aide::jeuStocke(ruche());
+            if (!lu)
+                continue;
+            QCOMPARE(*lu, aide::jeuAttendu(*lu).value_or(Parametres{}));
+            ++jeuxLus;
+        } catch (const ErreurFormatReg& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    QVERIFY2(a->exitCode() == 0, a->readAll().constData());
+    QVERIFY2(b->exitCode() == 0, b->readAll().constData());
+    const std::optional<Parametres> final = aide::jeuStocke(ruche());
+    QVERIFY(final.has_value());
+    QVERIFY2(*final == aide::jeuDeParametres(100, "A") || *final == aide::jeuDeParametres(100, "B"),
+             toString(*final));
+    qInfo("%d états du fichier lus pendant les enregistrements", jeuxLus);
+}
+
 // A writer killed at any moment leaves the last complete file, and the next
-// writer goes on from there.
+// writer goes on from there. The kill comes a random while after a save
+// ended, so that it falls anywhere in the next one.
 void TestProcessus::ecrivainTueEnPleineEcriture()
 {
-    for (int manche = 0; manche < 30; ++manche) {
+    for (int manche = 0; manche < 50; ++manche) {
         const std::unique_ptr<QProcess> ecrivain = lancer({u"sans-fin"_s});
         QVERIFY(ecrivain->waitForStarted());
         long termines = 0;
@@ -164,18 +207,23 @@ void TestProcessus::ecrivainTueEnPleineEcriture()
             while (ecrivain->canReadLine())
                 termines = ecrivain->readLine().trimmed().toLong();
         }
+        QThread::usleep(QRandomGenerator::global()->bounded(20000));
         ecrivain->kill();
         QVERIFY(ecrivain->waitForFinished());
         while (ecrivain->canReadLine())
             termines = ecrivain->readLine().trimmed().toLong();
 
         try {
-            const long tour = tourDeNomBase(ruche());
-            // Each value is written whole or not at all: the file parses, and
-            // NomBase, written first, is that of the last save reported or of
-            // the one under way.
+            const Ruche lue = ruche();
+            const long tour = tourDeNomBase(lue);
+            // The save is written whole or not at all: the file parses, and
+            // holds the set of the last save reported or of the one under
+            // way, all six values of it.
             QVERIFY2(tour == termines || tour == termines + 1,
                      qPrintable(u"tour %1 après %2 enregistrements"_s.arg(tour).arg(termines)));
+            const std::optional<Parametres> jeu = aide::jeuStocke(lue);
+            QVERIFY(jeu.has_value());
+            QCOMPARE(*jeu, aide::jeuDeParametres(tour));
         } catch (const ErreurFormatReg& e) {
             QFAIL(e.what());
         }

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void casseEtParents();
     void ouvertureEtEcritureGardentLeFichier();
     void chaqueOperationRelitLeFichier();
+    void lectureUnique();
     void typesLus_data();
     void typesLus();
     void fichierEndommageLaisseIntact_data();
@@ -541,6 +542,56 @@ void TestRegistreFichier::restesDUneEcritureInterrompue()
     QVERIFY(!fs::exists(fs::symlink_status(reste)));
     if (lienSymbolique)
         QCOMPARE(aide::octets(aide::lire(autre).value_or("")), QByteArray("à garder"));
+}
+
+// Read once: the file as it was at the first operation answers every later
+// one, even after another writer changed it or it went away, and writes are
+// refused, the file untouched.
+void TestRegistreFichier::lectureUnique()
+{
+    const fs::path fichier = chemin("registre.reg");
+    const std::string avant =
+        aide::fichierReg("[HKEY_CURRENT_USER\\Software\\Calendrino]\n\"NomBase\"=\"a.fdb\"\n\n");
+    QVERIFY(aide::ecrire(fichier, avant));
+    RegistreFichier registre(fichier, RegistreFichier::Lecture::UneSeuleFois);
+
+    const Ouverture ouverture = registre.ouvrirCle(cleCalendrino);
+    QVERIFY(ouverture.cle);
+    QCOMPARE(aide::octets(registre.lireValeur(*ouverture.cle, "NomBase").value().texte),
+             QByteArray("a.fdb"));
+    {
+        RegistreFichier autre(fichier);
+        const Ouverture ecriture = autre.creerCle(cleCalendrino);
+        QVERIFY(ecriture.cle);
+        autre.ecrireTexte(*ecriture.cle, "NomBase", "b.fdb");
+        autre.fermerCle(*ecriture.cle);
+    }
+    const std::string apres = aide::lire(fichier).value_or("");
+    fs::remove(fichier);
+    QCOMPARE(aide::octets(registre.lireValeur(*ouverture.cle, "NomBase").value().texte),
+             QByteArray("a.fdb"));
+    QVERIFY(!registre.lireValeur(*ouverture.cle, "NumDossier"));
+    const Ouverture encore = registre.ouvrirCle(cleCalendrino);
+    QVERIFY(encore.cle);
+    registre.fermerCle(*encore.cle);
+    QVERIFY(aide::ecrire(fichier, apres));
+
+    const Ouverture ecriture = registre.creerCle(cleCalendrino);
+    QVERIFY(ecriture.cle);
+    try {
+        registre.ecrireTexte(*ecriture.cle, "NomBase", "c.fdb");
+        QFAIL("écriture acceptée");
+    } catch (const ErreurEcritureRegistre& e) {
+        QCOMPARE(QString::fromUtf8(e.what()),
+                 u"Impossible d'écrire la valeur « NomBase » dans le registre : écriture de « %1 » "
+                 u"impossible : réglages lus une seule fois, en lecture seule"_s.arg(
+                     QString::fromStdString(fichier.string())));
+    }
+    const Ouverture absente = registre.creerCle("Software\\Autre");
+    QVERIFY(!absente.cle);
+    QCOMPARE(aide::octets(aide::lire(fichier).value_or("")), aide::octets(apres));
+    registre.fermerCle(*ouverture.cle);
+    registre.fermerCle(*ecriture.cle);
 }
 
 void TestRegistreFichier::permissionsResserrees()
