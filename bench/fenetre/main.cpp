@@ -153,7 +153,7 @@ int main(int argc, char* argv[])
     if (mode == QStringLiteral("nu")) {
         QuitterAuPremierAffichage quitter("affichage_nu", arguments.value(2).toDouble());
         QWidget fenetre;
-        fenetre.installEventFilter(&quitter);
+        application.installEventFilter(&quitter);
         fenetre.show();
         return QApplication::exec();
     }
@@ -175,7 +175,9 @@ int main(int argc, char* argv[])
         if (!fenetre.IBConnection1().estConnectee())
             return 1;
         std::printf("premier_rafraichissement %.3f\n", millisecondes(chrono));
-        fenetre.installEventFilter(&quitter);
+        // The first paint of any of its widgets: the pages lie in a scroll
+        // area that covers the window's own surface.
+        application.installEventFilter(&quitter);
         fenetre.show();
         return QApplication::exec();
     }
