@@ -155,7 +155,7 @@ for n in "${tailles[@]}"; do
     lignes+=("| $n | heap per fetched row: $octets bytes; database built in $construction s | | | |")
 
     somme=$(awk -v a="$nu" -v b="$premier" 'BEGIN { printf "%.1f", a + b }')
-    cibles+=("| $n | cli ≤ 1.2 × engine | $(ratio "$json" "$moteur") | $(verdict "$json" "$(awk -v m="$moteur" 'BEGIN { print 1.2 * m }')") |")
+    cibles+=("| $n | cli ≤ 1.1 × engine | $(ratio "$json" "$moteur") | $(verdict "$json" "$(awk -v m="$moteur" 'BEGIN { print 1.1 * m }')") |")
     cibles+=("| $n | window refresh ≤ 1.1 × engine | $(ratio "$premier" "$moteur") (again: $(ratio "$rafraichissement" "$moteur")) | $(verdict "$premier" "$(awk -v m="$moteur" 'BEGIN { print 1.1 * m }')") |")
     cibles+=("| $n | month switch ≤ 1.1 × engine | $(ratio "$changement" "$moteur_autre") | $(verdict "$changement" "$(awk -v m="$moteur_autre" 'BEGIN { print 1.1 * m }')") |")
     cibles+=("| $n | start-up ≤ bare window + first refresh | $demarrage ms against $nu + $premier = $somme ms | $(verdict "$demarrage" "$somme") |")
@@ -166,7 +166,7 @@ done
     echo "# Benchmark results"
     echo
     echo "Run of $(date -u +%Y-%m-%d) on $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo),"
-    echo "$(awk -F: '/model name/ { print $2; exit }' /proc/cpuinfo | sed 's/^ *//'), embedded Firebird engine, offscreen Qt."
+    echo "$(awk -F: '/model name/ { print $2; exit }' /proc/cpuinfo | sed 's/^ *//'), the user's Firebird server on 127.0.0.1 (Super mode), offscreen Qt."
     echo "Medians of $runs runs in milliseconds, after one warm-up. The engine, the cli, the start-up and the bare"
     echo "window run in turn, one of each a round, one process each: the first two timed by hyperfine, the start-ups"
     echo "inside the process from bash's launch time to the first paint (the teardown left out), the first refresh"
