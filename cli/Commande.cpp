@@ -81,7 +81,7 @@ QString baseLue()
     return u"la base de données lue"_s;
 }
 
-// Today's entries, gathered for the notification: a day's worth at most.
+// The entries of the days a notification covers, gathered for it.
 class EntreesDuJour : public Export
 {
 public:
@@ -203,7 +203,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         EntreesDuJour duJour;
         exporter(collecte, releve, duJour);
         if (const std::optional<Notification> notification =
-                composerNotification(duJour.entrees())) {
+                composerNotification(duJour.entrees(), releve.premierJour, releve.jours)) {
             if (const std::optional<QString> raison =
                     afficherNotification(notification->titre, notification->lignes)) {
                 // D-Bus's own reasons sometimes end with a period, sometimes not.

@@ -3,6 +3,8 @@
 #include "cli/NomAffiche.h"
 #include "core/SautsDeLigne.h"
 
+#include <QLocale>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
@@ -39,19 +41,43 @@ QString precision(const Anniversaire& anniversaire)
 
 } // namespace
 
-std::optional<Notification> composerNotification(const QList<Anniversaire>& duJour)
+QString quand(const QDate& aujourdhui, const QDate& jour)
 {
-    if (duJour.isEmpty())
+    const qint64 dans = aujourdhui.daysTo(jour);
+    if (dans == 0)
+        return u"aujourd'hui"_s;
+    if (dans == 1)
+        return u"demain"_s;
+    if (dans < 7)
+        return u"dans %1 jours"_s.arg(dans);
+    // The program speaks French, whatever the user's locale.
+    return QLocale(QLocale::French, QLocale::France).toString(jour, u"dddd d MMMM"_s);
+}
+
+std::optional<Notification> composerNotification(const QList<Anniversaire>& anniversaires,
+                                                 const QDate& premierJour, int jours)
+{
+    if (anniversaires.isEmpty())
         return std::nullopt;
+    const qsizetype nombre = anniversaires.size();
     Notification notification;
-    notification.titre = duJour.size() == 1 ? u"1 anniversaire aujourd'hui"_s
-                                            : u"%1 anniversaires aujourd'hui"_s.arg(duJour.size());
-    for (const Anniversaire& anniversaire : duJour) {
+    if (jours <= 1) {
+        notification.titre = nombre == 1 ? u"1 anniversaire aujourd'hui"_s
+                                         : u"%1 anniversaires aujourd'hui"_s.arg(nombre);
+    } else {
+        notification.titre = u"%1 anniversaire%2 dans les %3 prochains jours"_s.arg(nombre)
+                                 .arg(nombre == 1 ? QString() : u"s"_s)
+                                 .arg(jours);
+    }
+    for (const Anniversaire& anniversaire : anniversaires) {
         const QString suite = precision(anniversaire);
+        const QString debut =
+            jours <= 1 ? QString() : quand(premierJour, anniversaire.date) + u" : "_s;
         // One line per anniversary, as on the text export's tables: a line
         // break inside a name would read as a second anniversary.
-        notification.lignes << sansCaracteresDeControle(
-            nomAffiche(anniversaire) + (suite.isEmpty() ? QString() : u" : "_s + suite));
+        notification.lignes << debut + sansCaracteresDeControle(
+                                           nomAffiche(anniversaire) +
+                                           (suite.isEmpty() ? QString() : u" : "_s + suite));
     }
     return notification;
 }

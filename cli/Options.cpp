@@ -42,7 +42,9 @@ const QString kDescription =
     u"\n"
     u"Avec --notifier, aucune liste n'est écrite : une notification de bureau donne le "
     u"nombre d'anniversaires du jour et une ligne pour chacun (le nom, l'âge, ou les années "
-    u"de mariage et le nom des noces) ; aucune notification quand il n'y en a aucun.\n"
+    u"de mariage et le nom des noces) ; aucune notification quand il n'y en a aucun. Avec "
+    u"--prochains J, les anniversaires des J jours qui viennent, chacun précédé du jour où il "
+    u"tombe (« aujourd'hui », « demain », « dans 3 jours », puis le jour et la date).\n"
     u"\n"
     u"Codes de sortie : 0 réussite (listes vides comprises) ; 1 base impossible à ouvrir "
     u"ou liste impossible à lire ; 2 option ou valeur incorrecte ; 3 échec du registre des "
@@ -143,10 +145,10 @@ Options options(const QCommandLineParser& parseur)
 
     const int etendues =
         int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
-    if (lues.notifier && etendues > 0)
+    if (lues.notifier && (lues.mois || lues.tousLesMois))
         throw OptionsIncompatibles(
-            u"--notifier donne les anniversaires du jour : --mois, --tous-les-mois et "
-            u"--prochains ne s'y emploient pas."_s);
+            u"--notifier donne les anniversaires du jour, ou des prochains jours avec "
+            u"--prochains : --mois et --tous-les-mois ne s'y emploient pas."_s);
     if (etendues > 1)
         throw OptionsIncompatibles(u"--mois, --tous-les-mois et --prochains s'excluent."_s);
     if (lues.notifier &&

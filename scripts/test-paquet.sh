@@ -85,6 +85,11 @@ garde=$(pgrep -f "calendrino-moteur $travail/moteur" | head -n 1) || echec "no k
 [ "$(readlink "/proc/$garde/exe")" = /usr/libexec/calendrino/calendrino-moteur ] ||
     echec "the keeper is $(readlink "/proc/$garde/exe"), not the installed one"
 echo "Installed keeper: /usr/libexec/calendrino/calendrino-moteur serves $(cat "$travail/moteur/adresse")."
+# The daily reminder is there for whoever enables it, and enabled for nobody.
+[ -f /usr/lib/systemd/user/calendrino-rappel.timer ] || echec "no calendrino-rappel.timer"
+if find /etc/systemd/user -name 'calendrino-rappel*' 2>/dev/null | grep -q .; then
+    echec "calendrino-rappel is enabled by the package"
+fi
 
 # The installed window, offscreen: still running after five seconds, then
 # ended by timeout's SIGTERM (status 124; 137 would mean it had to be

@@ -97,6 +97,7 @@ QList<QVariantMap> TestCliNotification::historique()
 void TestCliNotification::notification_data()
 {
     QTest::addColumn<QString>("maintenant");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("repli"); // the settings' base is missing: Genovera's keys give it
     QTest::addColumn<QString>("titre");
     QTest::addColumn<QString>("corps"); // as the server received it; empty: no notification
@@ -106,20 +107,51 @@ void TestCliNotification::notification_data()
         u"BÉBÉ Noé : 1 an\n"
         u"MARTIN Paul et L'ÉCUYER &lt;inconnu&gt; : 25 ans de Mariage  Noces d'Argent\n"
         u"FIN Jules : décès en 1999, à 75 ans"_s;
+    const QStringList seul{u"--notifier"_s};
     QTest::newRow("14 juillet : naissances, mariage, décès")
-        << u"2009-07-14 08:00:00"_s << false << u"4 anniversaires aujourd'hui"_s << quatorze;
+        << u"2009-07-14 08:00:00"_s << seul << false << u"4 anniversaires aujourd'hui"_s
+        << quatorze;
     QTest::newRow("14 juillet, par les clés de Genovera")
-        << u"2009-07-14 23:59:00"_s << true << u"4 anniversaires aujourd'hui"_s << quatorze;
+        << u"2009-07-14 23:59:00"_s << seul << true << u"4 anniversaires aujourd'hui"_s << quatorze;
     QTest::newRow("15 juillet : un seul")
-        << u"2009-07-15 08:00:00"_s << false << u"1 anniversaire aujourd'hui"_s
+        << u"2009-07-15 08:00:00"_s << seul << false << u"1 anniversaire aujourd'hui"_s
         << u"LENDEMAIN Paul : 19 ans"_s;
     QTest::newRow("16 juillet : aucun, aucune notification")
-        << u"2009-07-16 08:00:00"_s << false << QString() << QString();
+        << u"2009-07-16 08:00:00"_s << seul << false << QString() << QString();
+    // The daily reminder: the week ahead, each line saying when.
+    const QStringList semaine{u"--notifier"_s, u"--prochains"_s, u"7"_s};
+    QTest::newRow("rappel de la semaine, du 13 juillet")
+        << u"2009-07-13 08:00:00"_s << semaine << false
+        << u"5 anniversaires dans les 7 prochains jours"_s
+        << u"demain : DUPONT Marie : 30 ans\n"
+           u"demain : BÉBÉ Noé : 1 an\n"
+           u"demain : MARTIN Paul et L'ÉCUYER &lt;inconnu&gt; : 25 ans de Mariage  Noces "
+           u"d'Argent\n"
+           u"demain : FIN Jules : décès en 1999, à 75 ans\n"
+           u"dans 2 jours : LENDEMAIN Paul : 19 ans"_s;
+    QTest::newRow("rappel de la semaine, du 8 juillet : le 14 à une semaine")
+        << u"2009-07-08 08:00:00"_s << semaine << false
+        << u"4 anniversaires dans les 7 prochains jours"_s
+        << u"dans 6 jours : DUPONT Marie : 30 ans\n"
+           u"dans 6 jours : BÉBÉ Noé : 1 an\n"
+           u"dans 6 jours : MARTIN Paul et L'ÉCUYER &lt;inconnu&gt; : 25 ans de Mariage  Noces "
+           u"d'Argent\n"
+           u"dans 6 jours : FIN Jules : décès en 1999, à 75 ans"_s;
+    QTest::newRow("rappel de quinze jours, du 1er juillet")
+        << u"2009-07-01 08:00:00"_s << QStringList{u"--notifier"_s, u"--prochains"_s, u"15"_s}
+        << false << u"5 anniversaires dans les 15 prochains jours"_s
+        << u"mardi 14 juillet : DUPONT Marie : 30 ans\n"
+           u"mardi 14 juillet : BÉBÉ Noé : 1 an\n"
+           u"mardi 14 juillet : MARTIN Paul et L'ÉCUYER &lt;inconnu&gt; : 25 ans de Mariage  "
+           u"Noces d'Argent\n"
+           u"mardi 14 juillet : FIN Jules : décès en 1999, à 75 ans\n"
+           u"mercredi 15 juillet : LENDEMAIN Paul : 19 ans"_s;
 }
 
 void TestCliNotification::notification()
 {
     QFETCH(QString, maintenant);
+    QFETCH(QStringList, arguments);
     QFETCH(bool, repli);
     QFETCH(QString, titre);
     QFETCH(QString, corps);
@@ -138,7 +170,7 @@ void TestCliNotification::notification()
     QVERIFY(calendrino::ecrireFichier(registre, calendrino::texteRegistre(reglages)));
 
     const qsizetype avant = historique().size();
-    const AideCli::Resultat resultat = AideCli::lancer({u"--notifier"_s}, registre, maintenant);
+    const AideCli::Resultat resultat = AideCli::lancer(arguments, registre, maintenant);
     QCOMPARE(resultat.erreurs, QString());
     QCOMPARE(resultat.statut, 0);
     QCOMPARE(resultat.sortie, QByteArray());

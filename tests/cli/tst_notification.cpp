@@ -17,6 +17,8 @@ private Q_SLOTS:
     void composer_data();
     void composer();
     void aucune();
+    void rappels_data();
+    void rappels();
     void options_data();
     void options();
 };
@@ -107,7 +109,8 @@ void TestNotification::composer()
     QFETCH(QString, titre);
     QFETCH(QStringList, lignes);
 
-    const std::optional<Notification> notification = composerNotification(duJour);
+    const std::optional<Notification> notification =
+        composerNotification(duJour, QDate(2009, 2, 9));
     QVERIFY(notification.has_value());
     QCOMPARE(notification->titre, titre);
     QCOMPARE(notification->lignes, lignes);
@@ -115,7 +118,67 @@ void TestNotification::composer()
 
 void TestNotification::aucune()
 {
-    QVERIFY(!composerNotification({}).has_value());
+    QVERIFY(!composerNotification({}, QDate(2009, 2, 9)).has_value());
+    QVERIFY(!composerNotification({}, QDate(2009, 2, 9), 7).has_value());
+}
+
+void TestNotification::rappels_data()
+{
+    QTest::addColumn<QDate>("aujourdhui");
+    QTest::addColumn<int>("jours");
+    QTest::addColumn<QList<QDate>>("dates");
+    QTest::addColumn<QString>("titre");
+    QTest::addColumn<QStringList>("quand");
+
+    const QDate noel(2009, 12, 25);
+    QTest::newRow("par-dessus la fin de l'année")
+        << noel << 14
+        << QList<QDate>{noel,
+                        QDate(2009, 12, 26),
+                        QDate(2009, 12, 28),
+                        QDate(2009, 12, 31),
+                        QDate(2010, 1, 1),
+                        QDate(2010, 1, 7)}
+        << u"6 anniversaires dans les 14 prochains jours"_s
+        << QStringList{u"aujourd'hui"_s,        u"demain"_s,
+                       u"dans 3 jours"_s,       u"dans 6 jours"_s,
+                       u"vendredi 1 janvier"_s, u"jeudi 7 janvier"_s};
+    QTest::newRow("par-dessus la fin de février, année commune")
+        << QDate(2009, 2, 27) << 7
+        << QList<QDate>{QDate(2009, 2, 28), QDate(2009, 2, 28), QDate(2009, 3, 1)}
+        << u"3 anniversaires dans les 7 prochains jours"_s
+        << QStringList{u"demain"_s, u"demain"_s, u"dans 2 jours"_s};
+    QTest::newRow("29 février d'une année bissextile")
+        << QDate(2012, 2, 22) << 8 << QList<QDate>{QDate(2012, 2, 29), QDate(2012, 3, 1)}
+        << u"2 anniversaires dans les 8 prochains jours"_s
+        << QStringList{u"mercredi 29 février"_s, u"jeudi 1 mars"_s};
+    QTest::newRow("un seul") << noel << 7 << QList<QDate>{QDate(2009, 12, 30)}
+                             << u"1 anniversaire dans les 7 prochains jours"_s
+                             << QStringList{u"dans 5 jours"_s};
+}
+
+// Over several days, each line says when, then what it says over one day.
+void TestNotification::rappels()
+{
+    QFETCH(QDate, aujourdhui);
+    QFETCH(int, jours);
+    QFETCH(QList<QDate>, dates);
+    QFETCH(QString, titre);
+    QFETCH(QStringList, quand);
+
+    QList<Anniversaire> anniversaires;
+    QStringList attendues;
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        Anniversaire a = naissance(u"NOM%1 Prénom"_s.arg(i), 30);
+        a.date = dates.at(i);
+        anniversaires << a;
+        attendues << quand.at(i) + u" : NOM%1 Prénom : 30 ans"_s.arg(i);
+    }
+    const std::optional<Notification> notification =
+        composerNotification(anniversaires, aujourdhui, jours);
+    QVERIFY(notification.has_value());
+    QCOMPARE(notification->titre, titre);
+    QCOMPARE(notification->lignes, attendues);
 }
 
 void TestNotification::options_data()
@@ -130,10 +193,11 @@ void TestNotification::options_data()
                        u"tous"_s,       u"--mariages"_s, u"vivants"_s, u"--deces-depuis"_s,
                        u"10"_s}
         << QString();
-    const QString etendues = u"--notifier donne les anniversaires du jour : --mois, "
-                             u"--tous-les-mois et --prochains ne s'y emploient pas."_s;
+    const QString etendues =
+        u"--notifier donne les anniversaires du jour, ou des prochains jours avec --prochains : "
+        u"--mois et --tous-les-mois ne s'y emploient pas."_s;
     QTest::newRow("et --prochains")
-        << QStringList{u"--notifier"_s, u"--prochains"_s, u"3"_s} << etendues;
+        << QStringList{u"--notifier"_s, u"--prochains"_s, u"7"_s} << QString();
     QTest::newRow("et --mois") << QStringList{u"--notifier"_s, u"--mois"_s, u"3"_s} << etendues;
     QTest::newRow("et --tous-les-mois")
         << QStringList{u"--notifier"_s, u"--tous-les-mois"_s} << etendues;

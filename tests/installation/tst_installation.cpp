@@ -34,6 +34,7 @@ private Q_SLOTS:
     void manuels_data();
     void manuels();
     void manuelDeLaCommande();
+    void rappelQuotidien();
 
 private:
     struct Sortie
@@ -62,6 +63,8 @@ QStringList fichiersAttendus()
     QStringList attendus{
         u"bin/calendrino"_s,
         u"bin/calendrino-cli"_s,
+        u"lib/systemd/user/calendrino-rappel.service"_s,
+        u"lib/systemd/user/calendrino-rappel.timer"_s,
         u"libexec/calendrino/calendrino-moteur"_s,
         u"share/applications/calendrino.desktop"_s,
         u"share/metainfo/example.calendrino.Calendrino.metainfo.xml"_s,
@@ -362,6 +365,41 @@ void TestInstallation::manuelDeLaCommande()
     for (const int statut : valeurs)
         QVERIFY2(decrit(statut), qPrintable(QString::number(statut)));
     QVERIFY(!decrit(valeurs.constLast() + 1));
+}
+
+// The daily reminder's units, as systemd reads them for a user: valid, the
+// service running the week's notification, the timer enabled by nobody.
+void TestInstallation::rappelQuotidien()
+{
+    EXIGER_OUTIL(CALENDRINO_SYSTEMD_ANALYZE, "systemd");
+    const QString service = lire(installe(u"lib/systemd/user/calendrino-rappel.service"_s));
+    const QString commande = u"calendrino-cli --notifier --prochains 7 --attendre 60"_s;
+    QVERIFY2(service.contains(u"\nExecStart="_s + commande + u'\n'), qPrintable(service));
+    QVERIFY(QDir(installe(u"lib/systemd/user"_s))
+                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                .isEmpty());
+
+    // The program as installed here stands where systemd looks for it.
+    QTemporaryDir unites;
+    QVERIFY(unites.isValid());
+    QFile copie(unites.filePath(u"calendrino-rappel.service"_s));
+    QVERIFY(copie.open(QIODevice::WriteOnly));
+    copie.write(QString(service)
+                    .replace(u"ExecStart=calendrino-cli"_s,
+                             u"ExecStart="_s + installe(u"bin/calendrino-cli"_s))
+                    .toUtf8());
+    copie.close();
+    QVERIFY(QFile::copy(installe(u"lib/systemd/user/calendrino-rappel.timer"_s),
+                        unites.filePath(u"calendrino-rappel.timer"_s)));
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"XDG_RUNTIME_DIR"_s, unites.path());
+    const Sortie verification = executer(QStringLiteral(CALENDRINO_SYSTEMD_ANALYZE),
+                                         {u"verify"_s, u"--user"_s, u"--man=no"_s,
+                                          unites.filePath(u"calendrino-rappel.service"_s),
+                                          unites.filePath(u"calendrino-rappel.timer"_s)},
+                                         environnement);
+    QVERIFY2(verification.statut == 0 && verification.texte.trimmed().isEmpty(),
+             qPrintable(verification.texte));
 }
 
 QTEST_GUILESS_MAIN(TestInstallation)
