@@ -110,9 +110,13 @@ private:
     } catch (const ErreurBase& erreur) {
         throw EchecCommande(Statut::Base, erreur.message());
     }
-    const QStringList arguments = QStringList{u"-user"_s, acces.utilisateur, u"-fetch_password"_s,
-                                              DossierMoteur::duProcessus().motDePasse()} +
-                                  demande.mid(1) + QStringList{nomPourMoteur(acces.adresse, base)};
+    // The command line's own bytes, file names that are not UTF-8 included.
+    QList<QByteArray> arguments;
+    for (const QString& argument : QStringList{u"-user"_s, acces.utilisateur, u"-fetch_password"_s,
+                                               DossierMoteur::duProcessus().motDePasse()} +
+                                       demande.mid(1) +
+                                       QStringList{nomPourMoteur(acces.adresse, base)})
+        arguments << nomSysteme(argument);
     const QString raison = remplacerProcessus(u"isql-fb"_s, arguments);
     throw EchecCommande(Statut::Base, u"isql-fb : %1"_s.arg(raison));
 }

@@ -215,11 +215,13 @@ LectureOptions lireOptions(const QStringList& arguments)
          u"J"_s},
         {u"sortie"_s,
          u"Écrit dans FICHIER au lieu de la sortie standard : un fichier ordinaire est remplacé "
-         u"d'un seul coup ; un tube nommé, un terminal ou un périphérique reçoit l'export sans "
-         u"être remplacé."_s,
+         u"d'un seul coup, ou laissé tel quel en cas d'échec ; un tube nommé, un terminal ou un "
+         u"périphérique reçoit l'export sans être remplacé. FICHIER ne peut être la base lue ni "
+         u"le fichier des réglages."_s,
          u"FICHIER"_s},
         {u"notifier"_s,
-         u"Envoie une notification de bureau des anniversaires du jour au lieu d'écrire les "
+         u"Envoie une notification de bureau des anniversaires du jour (ou des prochains jours "
+         u"avec --prochains) au lieu d'écrire les "
          u"listes."_s},
     });
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +16,11 @@ namespace calendrino {
 // it). Gives the reason when it cannot be started.
 std::optional<QString> lancerDetache(const QString& programme, const QStringList& arguments);
 
-// Runs `programme`, looked up in PATH, with `arguments` in place of the
-// calling process, its signals as a new program has them. Returns only when
-// it cannot, with the reason.
-QString remplacerProcessus(const QString& programme, const QStringList& arguments);
+// Runs `programme`, looked up in PATH, with `arguments` (the system's bytes,
+// as a file name that is not UTF-8 must keep them) in place of the calling
+// process, its signals as a new program has them. Returns only when it
+// cannot, with the reason.
+QString remplacerProcessus(const QString& programme, const QList<QByteArray>& arguments);
 
 // For a child between its fork and its exec (QProcess's child process
 // modifier), async-signal-safe: it ends when its parent ends, however the

@@ -75,11 +75,11 @@ std::optional<QString> lancerDetache(const QString& programme, const QStringList
     return std::nullopt;
 }
 
-QString remplacerProcessus(const QString& programme, const QStringList& arguments)
+QString remplacerProcessus(const QString& programme, const QList<QByteArray>& arguments)
 {
     std::vector<QByteArray> textes{QFile::encodeName(programme)};
-    for (const QString& argument : arguments)
-        textes.push_back(QFile::encodeName(argument));
+    for (const QByteArray& argument : arguments)
+        textes.push_back(argument);
     std::vector<char*> argv;
     for (QByteArray& texte : textes)
         argv.push_back(texte.data());
