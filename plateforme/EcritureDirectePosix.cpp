@@ -1,5 +1,6 @@
 #include "plateforme/EcritureDirecte.h"
 
+#include "plateforme/EcritureCompletePosix.h"
 #include "plateforme/RaisonPosix.h"
 
 #include <cerrno>
@@ -27,18 +28,9 @@ bool EcritureDirecte::ouvrir(const QByteArray& nom)
 
 bool EcritureDirecte::ecrire(QByteArrayView octets)
 {
-    const char* debut = octets.data();
-    qsizetype reste = octets.size();
-    while (reste > 0) {
-        const ssize_t ecrits = ::write(m_descripteur, debut, std::size_t(reste));
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits < 0) {
-            m_raison = raisonSysteme(errno);
-            return false;
-        }
-        debut += ecrits;
-        reste -= ecrits;
+    if (const int erreur = ecrireTout(m_descripteur, octets)) {
+        m_raison = raisonSysteme(erreur);
+        return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "plateforme/FichierSortie.h"
 
+#include "plateforme/EcritureCompletePosix.h"
 #include "plateforme/RaisonPosix.h"
 
 #include <QRegularExpression>
@@ -152,18 +153,8 @@ bool RemplacementFichier::ouvrir(const QByteArray& nom)
 
 bool RemplacementFichier::ecrire(QByteArrayView octets)
 {
-    const char* debut = octets.data();
-    qsizetype reste = octets.size();
-    // A write cut short (the disk filling up) is followed by one that says why.
-    while (reste > 0) {
-        const ssize_t ecrits = ::write(m_descripteur, debut, std::size_t(reste));
-        if (ecrits < 0 && errno == EINTR)
-            continue;
-        if (ecrits < 0)
-            return echec(errno);
-        debut += ecrits;
-        reste -= ecrits;
-    }
+    if (const int erreur = ecrireTout(m_descripteur, octets))
+        return echec(erreur);
     return true;
 }
 
