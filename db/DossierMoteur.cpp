@@ -2,6 +2,7 @@
 
 #include "plateforme/Plateforme.h"
 
+#include <QFile>
 #include <QSysInfo>
 #include <QtGlobal>
 
@@ -17,6 +18,14 @@ DossierMoteur DossierMoteur::duProcessus()
     // One per machine: a home shared between machines holds one for each.
     return DossierMoteur(maison + QStringLiteral("/.local/state/calendrino/moteur-") +
                          QSysInfo::machineHostName());
+}
+
+std::optional<QString> DossierMoteur::lire(const QString& chemin)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(fichier.readAll()).trimmed();
 }
 
 } // namespace calendrino

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace calendrino {
 
 // The folder of the user's own database engine: one Firebird server per
@@ -38,6 +40,10 @@ public:
     QString securite() const { return fichier(QStringLiteral("securite.fdb")); }
     // Written once the security database is complete.
     QString securitePrete() const { return fichier(QStringLiteral("securite.prete")); }
+
+    // What one of those small files holds, without blanks at its ends;
+    // nullopt when it cannot be read.
+    static std::optional<QString> lire(const QString& chemin);
 
 private:
     QString fichier(const QString& nom) const { return m_chemin + u'/' + nom; }

@@ -60,14 +60,6 @@ std::optional<QString> raisonGarde(const DossierMoteur& dossier)
     return raison;
 }
 
-std::optional<QString> lire(const QString& chemin)
-{
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return QString::fromUtf8(fichier.readAll()).trimmed();
-}
-
 void preparer(const DossierMoteur& dossier)
 {
     if (dossier.chemin().isEmpty())
@@ -90,8 +82,8 @@ AccesMoteur rejoindreMoteur()
     int lancements = 0;
     for (;;) {
         if (VerrouVie::tenu(dossier.garde())) {
-            const std::optional<QString> adresse = lire(dossier.adresse());
-            const std::optional<QString> motDePasse = lire(dossier.motDePasse());
+            const std::optional<QString> adresse = DossierMoteur::lire(dossier.adresse());
+            const std::optional<QString> motDePasse = DossierMoteur::lire(dossier.motDePasse());
             if (adresse && motDePasse && !adresse->isEmpty())
                 return {*adresse, u"SYSDBA"_s, *motDePasse};
         } else if (lancements == 0 || graceGarde.hasExpired()) {

@@ -41,10 +41,7 @@ constexpr int kPause = 1000;
 
 QString lire(const QString& chemin)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(fichier.readAll()).trimmed();
+    return DossierMoteur::lire(chemin).value_or(QString());
 }
 
 // Replaced whole, readable by the user only.

@@ -8,10 +8,6 @@
 // each system has its own implementation file, chosen by the build.
 namespace calendrino {
 
-// The current user's identifier as the system knows it, as text (the
-// numeric user id on POSIX systems).
-QString identifiantUtilisateur();
-
 // The current user's home folder as the system's user database records it,
 // whatever HOME says; empty when it records none.
 QString dossierPersonnel();

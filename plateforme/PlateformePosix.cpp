@@ -12,11 +12,6 @@
 
 namespace calendrino {
 
-QString identifiantUtilisateur()
-{
-    return QString::number(getuid());
-}
-
 QString dossierPersonnel()
 {
     long taille = sysconf(_SC_GETPW_R_SIZE_MAX);

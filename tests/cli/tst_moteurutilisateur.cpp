@@ -201,7 +201,7 @@ void TestMoteurUtilisateur::premierLancement()
         QVERIFY(QFile::link(racines.filePath(u"ailleurs"_s), DossierMoteur(dossier).garde()));
     } else if (avant == u"tmp-pris") {
         // What another user could make first where the engine's folder once was.
-        const QString ancien = temporaire + u"/calendrino-firebird-"_s + identifiantUtilisateur();
+        const QString ancien = temporaire + u"/calendrino-firebird-"_s + QString::number(getuid());
         QVERIFY(ecrireFichier(ancien, "x"));
         if (geteuid() == 0)
             QVERIFY(chown(QFile::encodeName(ancien).constData(), 65534, 65534) == 0);
