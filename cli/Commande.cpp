@@ -12,10 +12,12 @@
 #include "cli/Sortie.h"
 #include "core/Collecte.h"
 #include "core/Export.h"
+#include "core/FiltreFamille.h"
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
 #include "db/DossierMoteur.h"
 #include "db/ErreurBase.h"
+#include "db/FamilleProche.h"
 #include "db/MoteurUtilisateur.h"
 #include "plateforme/Notifications.h"
 #include "plateforme/Processus.h"
@@ -121,9 +123,27 @@ private:
     throw EchecCommande(Statut::Base, u"isql-fb : %1"_s.arg(raison));
 }
 
-// Reads the lists that `releve` covers and hands their entries to
-// `destination`.
-void exporter(Collecte& collecte, const Releve& releve, Export& destination)
+// The close family that --famille asks for, read once the session is open.
+std::optional<FamilleProche> familleDemandee(SessionAnniversaires& session, const Options& options,
+                                             qint32 dossier)
+{
+    if (!options.famille)
+        return std::nullopt;
+    std::optional<FamilleProche> famille;
+    try {
+        famille = lireFamilleProche(session.connexion(), *options.famille, dossier, options.degres);
+    } catch (const ErreurBase& erreur) {
+        throw EchecCommande(Statut::Base, erreur.message());
+    }
+    if (!famille) {
+        throw EchecCommande(Statut::Option,
+                            u"--famille : aucune personne de clé %1 dans le dossier %2."_s.arg(
+                                QString::number(*options.famille), QString::number(dossier)));
+    }
+    return famille;
+}
+
+void lire(Collecte& collecte, const Releve& releve, Export& destination)
 {
     destination.commencer();
     switch (releve.etendue) {
@@ -139,6 +159,19 @@ void exporter(Collecte& collecte, const Releve& releve, Export& destination)
         break;
     }
     destination.terminer();
+}
+
+// Reads the lists that `releve` covers and hands their entries to
+// `destination`, those of the close family only when there is one.
+void exporter(Collecte& collecte, const Releve& releve, const std::optional<FamilleProche>& famille,
+              Export& destination)
+{
+    if (!famille) {
+        lire(collecte, releve, destination);
+        return;
+    }
+    FiltreFamille filtre(*famille, destination);
+    lire(collecte, releve, filtre);
 }
 
 int executer(const QStringList& arguments, const Environnement& environnement)
@@ -182,8 +215,9 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         releve.mois = releve.aujourdhui().month();
     }
 
-    // The calendar's UIDs are made of the record keys.
-    const bool avecCles = options.format == Format::Ics;
+    // The calendar's UIDs are made of the record keys, and the close family
+    // is told by them.
+    const bool avecCles = options.format == Format::Ics || options.famille.has_value();
     SessionAnniversaires session;
     const Demarre demarre =
         demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
@@ -199,13 +233,14 @@ int executer(const QStringList& arguments, const Environnement& environnement)
             throw EchecCommande(Statut::Base, erreur.message());
         }
     }
+    const std::optional<FamilleProche> famille = familleDemandee(session, options, releve.dossier);
     Collecte collecte(session, avecCles, [&environnement] {
         if (const int signal = environnement.arret())
             throw Interruption{signal};
     });
     if (options.notifier) {
         EntreesDuJour duJour;
-        exporter(collecte, releve, duJour);
+        exporter(collecte, releve, famille, duJour);
         if (const std::optional<Notification> notification =
                 composerNotification(duJour.entrees(), releve.premierJour, releve.jours)) {
             if (const std::optional<QString> raison =
@@ -223,22 +258,22 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
-        exporter(collecte, releve, texte);
+        exporter(collecte, releve, famille, texte);
         break;
     }
     case Format::Csv: {
         ExportCsv csv(releve, sortie);
-        exporter(collecte, releve, csv);
+        exporter(collecte, releve, famille, csv);
         break;
     }
     case Format::Json: {
         ExportJson json(releve, sortie);
-        exporter(collecte, releve, json);
+        exporter(collecte, releve, famille, json);
         break;
     }
     case Format::Ics: {
         ExportIcs ics(releve, options.rappel, sortie);
-        exporter(collecte, releve, ics);
+        exporter(collecte, releve, famille, ics);
         laissesDeCote = ics.laissesDeCote();
         break;
     }

@@ -143,6 +143,19 @@ Options options(const QCommandLineParser& parseur)
             throw ValeurIncorrecte(u"sortie"_s, QString(), u"un nom de fichier"_s);
     }
 
+    if (parseur.isSet(u"famille"_s)) {
+        lues.famille = entierEntre(parseur, u"famille"_s, 0, kEntierMax,
+                                   u"la clé d'une fiche, entier positif ou nul"_s);
+        if (!parseur.isSet(u"degres"_s))
+            throw OptionsIncompatibles(
+                u"--famille demande --degres N, le nombre de pas de 1 à 10."_s);
+    }
+    if (parseur.isSet(u"degres"_s)) {
+        if (!lues.famille)
+            throw OptionsIncompatibles(u"--degres ne s'emploie qu'avec --famille."_s);
+        lues.degres = entierEntre(parseur, u"degres"_s, 1, 10, u"un nombre de pas de 1 à 10"_s);
+    }
+
     const int etendues =
         int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
     if (lues.notifier && (lues.mois || lues.tousLesMois))
@@ -219,6 +232,12 @@ LectureOptions lireOptions(const QStringList& arguments)
          u"périphérique reçoit l'export sans être remplacé. FICHIER ne peut être la base lue ni "
          u"le fichier des réglages."_s,
          u"FICHIER"_s},
+        {u"famille"_s,
+         u"Seulement les anniversaires de la personne de clé CLE et de ses proches à --degres "
+         u"pas au plus, un pas allant d'une personne à son père, à sa mère, à un enfant ou à "
+         u"un conjoint ; un mariage en est quand l'un des époux en est."_s,
+         u"CLE"_s},
+        {u"degres"_s, u"Avec --famille, le nombre de pas, de 1 à 10."_s, u"N"_s},
         {u"notifier"_s,
          u"Envoie une notification de bureau des anniversaires du jour (ou des prochains jours "
          u"avec --prochains) au lieu d'écrire les "

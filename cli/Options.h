@@ -26,6 +26,10 @@ struct Options
     std::optional<int> rappel;
     std::optional<QString> sortie;
     bool notifier = false; // today's anniversaries as a desktop notification
+    // Only the anniversaries of the person with this record key and of those
+    // within `degres` steps of them.
+    std::optional<qint32> famille;
+    int degres = 0;
 };
 
 // What the command line asks for: a run, the help or the version, or an

@@ -116,6 +116,18 @@ void TestCliErreurs::mauvaiseOption_data()
     QTest::newRow("mois et tous les mois")
         << QStringList{u"--format"_s, u"csv"_s, u"--mois"_s, u"3"_s, u"--tous-les-mois"_s}
         << u"--mois, --tous-les-mois et --prochains s'excluent."_s;
+    QTest::newRow("famille sans degrés")
+        << QStringList{u"--famille"_s, u"3"_s}
+        << u"--famille demande --degres N, le nombre de pas de 1 à 10."_s;
+    QTest::newRow("degrés sans famille")
+        << QStringList{u"--degres"_s, u"2"_s} << u"--degres ne s'emploie qu'avec --famille."_s;
+    QTest::newRow("degrés 0") << QStringList{u"--famille"_s, u"3"_s, u"--degres"_s, u"0"_s}
+                              << valeur(u"degres"_s, u"0"_s, u"un nombre de pas de 1 à 10"_s);
+    QTest::newRow("degrés 11") << QStringList{u"--famille"_s, u"3"_s, u"--degres"_s, u"11"_s}
+                               << valeur(u"degres"_s, u"11"_s, u"un nombre de pas de 1 à 10"_s);
+    QTest::newRow("famille en lettres")
+        << QStringList{u"--famille"_s, u"Paul"_s, u"--degres"_s, u"2"_s}
+        << valeur(u"famille"_s, u"Paul"_s, u"la clé d'une fiche, entier positif ou nul"_s);
     QTest::newRow("option deux fois") << QStringList{u"--mois"_s, u"3"_s, u"--mois"_s, u"4"_s}
                                       << u"L'option --mois est donnée plus d'une fois."_s;
     QTest::newRow("option inconnue")
