@@ -12,7 +12,6 @@
 #include "cli/Sortie.h"
 #include "core/Collecte.h"
 #include "core/Export.h"
-#include "core/FiltreFamille.h"
 #include "core/MessageConnexion.h"
 #include "core/SessionAnniversaires.h"
 #include "db/DossierMoteur.h"
@@ -143,7 +142,9 @@ std::optional<FamilleProche> familleDemandee(SessionAnniversaires& session, cons
     return famille;
 }
 
-void lire(Collecte& collecte, const Releve& releve, Export& destination)
+// Reads the lists that `releve` covers and hands their entries to
+// `destination`.
+void exporter(Collecte& collecte, const Releve& releve, Export& destination)
 {
     destination.commencer();
     switch (releve.etendue) {
@@ -159,19 +160,6 @@ void lire(Collecte& collecte, const Releve& releve, Export& destination)
         break;
     }
     destination.terminer();
-}
-
-// Reads the lists that `releve` covers and hands their entries to
-// `destination`, those of the close family only when there is one.
-void exporter(Collecte& collecte, const Releve& releve, const std::optional<FamilleProche>& famille,
-              Export& destination)
-{
-    if (!famille) {
-        lire(collecte, releve, destination);
-        return;
-    }
-    FiltreFamille filtre(*famille, destination);
-    lire(collecte, releve, filtre);
 }
 
 int executer(const QStringList& arguments, const Environnement& environnement)
@@ -238,9 +226,11 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         if (const int signal = environnement.arret())
             throw Interruption{signal};
     });
+    if (famille)
+        collecte.garderSeulement(*famille);
     if (options.notifier) {
         EntreesDuJour duJour;
-        exporter(collecte, releve, famille, duJour);
+        exporter(collecte, releve, duJour);
         if (const std::optional<Notification> notification =
                 composerNotification(duJour.entrees(), releve.premierJour, releve.jours)) {
             if (const std::optional<QString> raison =
@@ -258,22 +248,22 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
-        exporter(collecte, releve, famille, texte);
+        exporter(collecte, releve, texte);
         break;
     }
     case Format::Csv: {
         ExportCsv csv(releve, sortie);
-        exporter(collecte, releve, famille, csv);
+        exporter(collecte, releve, csv);
         break;
     }
     case Format::Json: {
         ExportJson json(releve, sortie);
-        exporter(collecte, releve, famille, json);
+        exporter(collecte, releve, json);
         break;
     }
     case Format::Ics: {
         ExportIcs ics(releve, options.rappel, sortie);
-        exporter(collecte, releve, famille, ics);
+        exporter(collecte, releve, ics);
         laissesDeCote = ics.laissesDeCote();
         break;
     }

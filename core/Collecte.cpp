@@ -146,6 +146,17 @@ Collecte::Collecte(SessionAnniversaires& session, bool avecCles,
     : m_session(session), m_avecCles(avecCles), m_avantChaqueLigne(std::move(avantChaqueLigne))
 {}
 
+bool Collecte::retenue(Genre genre, const Ligne& ligne) const
+{
+    if (!m_famille)
+        return true;
+    const QString cle = u"CLE"_s;
+    if (ligne.estNul(cle))
+        return false;
+    const QSet<qint32>& cles = genre == Genre::Mariage ? m_famille->unions : m_famille->personnes;
+    return cles.contains(ligne.entier(cle));
+}
+
 void Collecte::mois(int mois, Export& destination)
 {
     m_session.allerAuMois(mois);
@@ -155,6 +166,8 @@ void Collecte::mois(int mois, Export& destination)
         for (liste.liste.premier(); !liste.liste.fin(); liste.liste.suivant()) {
             if (m_avantChaqueLigne)
                 m_avantChaqueLigne();
+            if (!retenue(liste.genre, liste.liste.ligneCourante()))
+                continue;
             Anniversaire lu = lireAnniversaire(liste.genre, liste.liste.ligneCourante(),
                                                m_session.enfants(), m_avecCles);
             lu.mois = mois;
@@ -188,6 +201,10 @@ void Collecte::prochains(const QDate& debut, int jours, Export& destination)
                 break;
             if (m_avantChaqueLigne)
                 m_avantChaqueLigne();
+            if (!retenue(prochain->genre(), prochain->ligne())) {
+                prochain->suivant();
+                continue;
+            }
             Anniversaire lu =
                 lireAnniversaire(prochain->genre(),
                                  atteintLe(prochain->ligne(), prochain->genre(), prochain->date()),

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/Anniversaire.h"
+#include "db/FamilleProche.h"
+#include "db/Ligne.h"
+
 #include <QDate>
 
 #include <functional>
+#include <optional>
 
 namespace calendrino {
 
@@ -22,6 +27,11 @@ public:
     Collecte(SessionAnniversaires& session, bool avecCles,
              std::function<void()> avantChaqueLigne = {});
 
+    // From now on, only the anniversaries of that family: the births and
+    // deaths of its persons, the marriages of its unions. The others are
+    // passed over before their detail is composed. Needs the keys.
+    void garderSeulement(const FamilleProche& famille) { m_famille = famille; }
+
     // The three lists of `mois`, every row from the first.
     void mois(int mois, Export& destination);
 
@@ -38,6 +48,9 @@ private:
     SessionAnniversaires& m_session;
     bool m_avecCles;
     std::function<void()> m_avantChaqueLigne;
+    std::optional<FamilleProche> m_famille;
+
+    bool retenue(Genre genre, const Ligne& ligne) const;
 };
 
 } // namespace calendrino
