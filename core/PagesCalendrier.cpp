@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,11 +82,11 @@ void PagesCalendrier::imprimer(const MoisImprime& mois)
     if (!m_peintre.isActive())
         return;
     nouvellePage();
-    QList<Suite> suite;
-    grille(mois, entete(titreDuMois(mois), mois.annee), suite);
+    QList<Suite> lignes;
+    const QRectF libre = grille(mois, entete(titreDuMois(mois), mois.annee), lignes);
     for (const QString& ligne : mois.sansJour)
-        suite.append({0, ligne});
-    pagesDeSuite(mois, suite);
+        lignes.append({0, ligne});
+    suite(mois, lignes, libre);
 }
 
 QRectF PagesCalendrier::entete(const QString& titre, int annee)
@@ -111,7 +112,7 @@ QRectF PagesCalendrier::entete(const QString& titre, int annee)
     return QRectF(page.left(), haut, page.width(), page.bottom() - hauteurCle - pt(4) - haut);
 }
 
-void PagesCalendrier::grille(const MoisImprime& mois, const QRectF& zone, QList<Suite>& suite)
+QRectF PagesCalendrier::grille(const MoisImprime& mois, const QRectF& zone, QList<Suite>& suite)
 {
     const QDate premier(mois.annee, mois.mois, 1);
     const int decalage = premier.dayOfWeek() - 1;
@@ -144,6 +145,17 @@ void PagesCalendrier::grille(const MoisImprime& mois, const QRectF& zone, QList<
             m_peintre.drawRect(case_);
         }
     }
+
+    const auto cases = [&](int semaine, int premiere, int nombre) {
+        return QRectF(zone.left() + premiere * largeur,
+                      zone.top() + hauteurNoms + semaine * hauteur, nombre * largeur, hauteur);
+    };
+    const int apres = semaines * 7 - decalage - jours;
+    if (apres > 0)
+        return cases(semaines - 1, 7 - apres, apres);
+    if (decalage > 0)
+        return cases(0, 0, decalage);
+    return {};
 }
 
 void PagesCalendrier::jour(const QRectF& case_, int numero, const QList<QString>& lignes,
@@ -184,37 +196,49 @@ void PagesCalendrier::jour(const QRectF& case_, int numero, const QList<QString>
     m_peintre.restore();
 }
 
-void PagesCalendrier::pagesDeSuite(const MoisImprime& mois, const QList<Suite>& suite)
+void PagesCalendrier::suite(const MoisImprime& mois, const QList<Suite>& lignes,
+                            const QRectF& libre)
 {
-    if (suite.isEmpty())
+    if (lignes.isEmpty())
         return;
+    // A column per free cell, so that a line wraps as in a day.
+    QList<QRectF> cellules;
+    const int nombre = int(std::lround(libre.width() / (m_appareil.width() / 7.0)));
+    for (int i = 0; i < nombre; ++i) {
+        cellules << QRectF(libre.left() + i * libre.width() / nombre, libre.top(),
+                           libre.width() / nombre, libre.height())
+                        .adjusted(pt(kMarge), pt(kMarge), -pt(kMarge), -pt(kMarge));
+    }
+    if (!cellules.isEmpty() && couler(mois, lignes, 0, cellules, false) == lignes.size()) {
+        m_peintre.fillRect(libre, Qt::white);
+        m_peintre.setPen(QPen(Qt::black, pt(0.5)));
+        m_peintre.setBrush(Qt::NoBrush);
+        m_peintre.drawRect(libre);
+        couler(mois, lignes, 0, cellules, true);
+        return;
+    }
+
     const QString titre = titreDuMois(mois) + u" — suite"_s;
+    for (qsizetype debut = 0; debut < lignes.size();) {
+        nouvellePage();
+        const QRectF zone = entete(titre, mois.annee);
+        const double largeur =
+            (zone.width() - (kColonnesDeSuite - 1) * pt(kEntreColonnes)) / kColonnesDeSuite;
+        QList<QRectF> colonnes;
+        for (int i = 0; i < kColonnesDeSuite; ++i) {
+            colonnes << QRectF(zone.left() + i * (largeur + pt(kEntreColonnes)), zone.top(),
+                               largeur, zone.height());
+        }
+        debut = couler(mois, lignes, debut, colonnes, true);
+    }
+}
+
+qsizetype PagesCalendrier::couler(const MoisImprime& mois, const QList<Suite>& lignes,
+                                  qsizetype debut, const QList<QRectF>& colonnes, bool peindre)
+{
     const QFont titreDuJour = police(8, true);
     const QFont texte = police(kTexte, false);
-    const double hauteurTitreDuJour = QFontMetricsF(titreDuJour, &m_appareil).height();
-
-    QRectF zone;
-    double largeur = 0;
-    int colonne = kColonnesDeSuite; // no column yet
-    double y = 0;
-    const auto colonneSuivante = [&] {
-        if (++colonne >= kColonnesDeSuite) {
-            nouvellePage();
-            zone = entete(titre, mois.annee);
-            largeur =
-                (zone.width() - (kColonnesDeSuite - 1) * pt(kEntreColonnes)) / kColonnesDeSuite;
-            colonne = 0;
-        }
-        y = zone.top();
-    };
-    const auto gauche = [&] { return zone.left() + colonne * (largeur + pt(kEntreColonnes)); };
-    const auto hauteurDe = [&](const QString& ligne) {
-        m_peintre.setFont(texte);
-        return m_peintre.boundingRect(QRectF(gauche(), y, largeur, zone.height()), kRetour, ligne)
-            .height();
-    };
-
-    colonneSuivante();
+    const double hauteurTitre = QFontMetricsF(titreDuJour, &m_appareil).height();
     const auto titreDe = [&](int jour) {
         if (jour == 0)
             return u"Sans jour connu"_s;
@@ -222,33 +246,65 @@ void PagesCalendrier::pagesDeSuite(const MoisImprime& mois, const QList<Suite>& 
         return kJoursDeLaSemaine[std::size_t(jourDeLaSemaine - 1)] + u' ' + QString::number(jour) +
                u' ' + nomDuMois(mois.mois).toLower();
     };
-    const auto ecrireTitre = [&](const QString& titreJour) {
-        m_peintre.setFont(titreDuJour);
-        m_peintre.drawText(QRectF(gauche(), y, largeur, hauteurTitreDuJour), kRetour, titreJour);
-        y += hauteurTitreDuJour + pt(kInterligne);
-    };
-    int jourEnCours = -1;
-    for (const Suite& entree : suite) {
-        if (entree.jour != jourEnCours) {
-            jourEnCours = entree.jour;
-            if (y > zone.top())
-                y += pt(4);
-            // A day's title stays with its first line.
-            if (y + hauteurTitreDuJour + hauteurDe(entree.ligne) > zone.bottom())
-                colonneSuivante();
-            ecrireTitre(titreDe(entree.jour));
-        }
-        double hauteur = hauteurDe(entree.ligne);
-        if (y + hauteur > zone.bottom()) {
-            // The day goes on at the top of the next column, which says so.
-            colonneSuivante();
-            ecrireTitre(titreDe(entree.jour) + u" (suite)"_s);
-            hauteur = hauteurDe(entree.ligne);
+
+    qsizetype colonne = 0;
+    double y = colonnes[0].top();
+    // A day that goes on from the page before says so.
+    int jourEnCours = debut > 0 ? -1 : -2;
+    for (qsizetype i = debut; i < lignes.size(); ++i) {
+        const Suite& ligne = lignes[i];
+        const QRectF* place = &colonnes[colonne];
+        QString titre;
+        if (ligne.jour != jourEnCours) {
+            titre = titreDe(ligne.jour);
+            if (jourEnCours == -1 && lignes[i - 1].jour == ligne.jour)
+                titre += u" (suite)"_s;
         }
         m_peintre.setFont(texte);
-        m_peintre.drawText(QRectF(gauche(), y, largeur, hauteur), kRetour, entree.ligne);
+        double hauteur =
+            m_peintre
+                .boundingRect(QRectF(place->left(), y, place->width(), place->height()), kRetour,
+                              ligne.ligne)
+                .height();
+        const auto besoin = [&] {
+            if (titre.isEmpty())
+                return hauteur;
+            // A day's title stays with its first line.
+            return hauteur + hauteurTitre + pt(kInterligne) + (y > place->top() ? pt(4) : 0.0);
+        };
+        if (y + besoin() > place->bottom() && y > place->top()) {
+            if (++colonne == colonnes.size())
+                return i;
+            place = &colonnes[colonne];
+            y = place->top();
+            if (titre.isEmpty())
+                titre = titreDe(ligne.jour) + u" (suite)"_s;
+            hauteur = m_peintre
+                          .boundingRect(QRectF(place->left(), y, place->width(), place->height()),
+                                        kRetour, ligne.ligne)
+                          .height();
+        }
+        if (!peindre && y + besoin() > place->bottom())
+            return i;
+        if (!titre.isEmpty()) {
+            if (y > place->top())
+                y += pt(4);
+            if (peindre) {
+                m_peintre.setFont(titreDuJour);
+                m_peintre.drawText(QRectF(place->left(), y, place->width(), hauteurTitre), kRetour,
+                                   titre);
+            }
+            y += hauteurTitre + pt(kInterligne);
+            jourEnCours = ligne.jour;
+        }
+        if (peindre) {
+            m_peintre.setFont(texte);
+            m_peintre.drawText(QRectF(place->left(), y, place->width(), hauteur), kRetour,
+                               ligne.ligne);
+        }
         y += hauteur + pt(kInterligne);
     }
+    return lignes.size();
 }
 
 } // namespace calendrino

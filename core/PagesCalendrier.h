@@ -43,9 +43,20 @@ private:
     void nouvellePage();
     // Paints the title and the key; gives what is left between them.
     QRectF entete(const QString& titre, int annee);
-    void grille(const MoisImprime& mois, const QRectF& zone, QList<Suite>& suite);
+    // Paints the grid of the month's days in `zone`; gives the block of
+    // the cells after its last day (or, when it ends on a Sunday, before its
+    // first), empty when it has none.
+    QRectF grille(const MoisImprime& mois, const QRectF& zone, QList<Suite>& suite);
     void jour(const QRectF& case_, int numero, const QList<QString>& lignes, QList<Suite>& suite);
-    void pagesDeSuite(const MoisImprime& mois, const QList<Suite>& suite);
+    // What follows the grid: in `libre` when all of it fits there, else on
+    // pages of its own.
+    void suite(const MoisImprime& mois, const QList<Suite>& lignes, const QRectF& libre);
+    // Lays the lines from `debut` on out in `colonnes`, one after the other,
+    // each day under its title; gives the first that did not fit. Paints
+    // only with `peindre`; without, a line too tall for a whole column does
+    // not fit either.
+    qsizetype couler(const MoisImprime& mois, const QList<Suite>& lignes, qsizetype debut,
+                     const QList<QRectF>& colonnes, bool peindre);
     QFont police(double points, bool gras) const;
     // Points into the device's units.
     double pt(double points) const { return points * m_unite; }

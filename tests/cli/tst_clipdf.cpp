@@ -17,8 +17,8 @@ const QString kAvril = u"2009-04-10 10:00:00"_s;
 QStringList avril(int annee)
 {
     QStringList lignes;
-    for (int i = 1; i <= 24; ++i)
-        lignes << u"° FOULE Personne%1 (%2 ans)"_s.arg(i, 2, 10, QChar(u'0')).arg(annee - 1950 - i);
+    for (int i = 1; i <= 60; ++i)
+        lignes << u"° FOULE Personne%1 (%2 ans)"_s.arg(i, 2, 10, QChar(u'0')).arg(annee - 1900 - i);
     lignes << u"° CALME Jeanne (%1 ans)"_s.arg(annee - 1970)
            << u"° SANSJOUR Paul (%1 ans)"_s.arg(annee - 1975);
     return lignes;
@@ -37,6 +37,7 @@ private Q_SLOTS:
     void initTestCase();
     void mois_data();
     void mois();
+    void suiteDansLaGrille();
     void douzeMois();
     void polices();
     void rendu_data();
@@ -142,6 +143,19 @@ void TestCliPdf::mois()
     QCOMPARE(LecturePdf::occurrences(texte, u"† "_s), 1 + 2);
 }
 
+// What follows a quiet month fits the cells after its last day: no page of
+// its own.
+void TestCliPdf::suiteDansLaGrille()
+{
+    const QString fichier = pdf({u"--mois"_s, u"6"_s}, u"juin.pdf"_s);
+    QVERIFY(!fichier.isEmpty());
+    QCOMPARE(LecturePdf::pages(fichier), 1);
+    const QString texte = LecturePdf::texteSuivi(fichier);
+    QVERIFY2(texte.startsWith(u"Juin 2009 "_s), qPrintable(texte));
+    QCOMPARE(LecturePdf::occurrences(texte, u"Sans jour connu ° SANSJOUR Marie (29 ans)"_s), 1);
+    QVERIFY(!texte.contains(u"suite"_s));
+}
+
 void TestCliPdf::douzeMois()
 {
     const QString fichier = pdf({u"--tous-les-mois"_s}, u"annee.pdf"_s);
@@ -154,7 +168,7 @@ void TestCliPdf::douzeMois()
         QVERIFY2(texte.contains(mois + u" 2009"_s), qPrintable(mois));
     QCOMPARE(LecturePdf::occurrences(texte, u"° BISSEXTILE Léa (49 ans)"_s), 1);
     QCOMPARE(LecturePdf::occurrences(texte, u"° ARGENT Pierre (51 ans)"_s), 1);
-    QCOMPARE(LecturePdf::occurrences(texte, u"° FOULE Personne24 (35 ans)"_s), 1);
+    QCOMPARE(LecturePdf::occurrences(texte, u"° FOULE Personne24 (85 ans)"_s), 1);
 }
 
 void TestCliPdf::polices()

@@ -49,7 +49,7 @@ void TestImpression::apercu_data()
 
     QTest::newRow("le mois du jour, trop plein")
         << 0 << 2 << u"Avril 2009"_s
-        << QStringList{u"° FOULE Personne01 (58 ans)"_s, u"° FOULE Personne24 (35 ans)"_s,
+        << QStringList{u"° FOULE Personne01 (108 ans)"_s, u"° FOULE Personne60 (49 ans)"_s,
                        u"x ARGENT Pierre et DORÉ Anne (25 ans, Noces d'Argent)"_s,
                        u"† ADIEU Louis (10 ans)"_s, u"° SANSJOUR Paul (34 ans)"_s};
     QTest::newRow("un mois choisi")
