@@ -13,10 +13,10 @@ namespace calendrino {
 // The printed calendar, the same page on paper and in a PDF: one landscape
 // page per month, its title, a grid of its weeks from Monday to Sunday with
 // each day's anniversaries, and a key of the marks. What does not fit its
-// day, and what falls on no day, follows on pages of that month's own,
-// listed by day: nobody is left out, and the crowded day says how many it
-// sends there. Paints on whatever page size and margins the device has, in
-// the windows' font (Tahoma when present), in points.
+// day, and what falls on no day, follows listed by day: in the month's free
+// cells when it all fits there, else on pages of that month's own. Nobody
+// is left out, and a crowded day says how many it sends on. Paints on whatever page size and
+// margins the device has, in the windows' font (Tahoma when present), in points.
 class PagesCalendrier
 {
 public:
