@@ -4,11 +4,10 @@
 #include "core/Tahoma.h"
 
 #include <QDate>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
