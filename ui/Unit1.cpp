@@ -407,9 +407,10 @@ void TFMain::imprimer()
         QPrinter imprimante(QPrinter::HighResolution);
         imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-        imprimante.setDocName(
-            QStringLiteral("Calendrino : %1")
-                .arg(ui->ComboBoxMois->itemText(ui->ComboBoxMois->currentIndex())));
+        // The print job's name, and the preview's title after Qt's own.
+        imprimante.setDocName(QStringLiteral("Calendrino, %1 %2")
+                                  .arg(ui->ComboBoxMois->itemText(ui->ComboBoxMois->currentIndex()))
+                                  .arg(m_services.maintenant().date().year()));
         QPrintPreviewDialog apercu(&imprimante, this);
         apercu.setObjectName(QStringLiteral("ApercuImpression"));
         connect(&apercu, &QPrintPreviewDialog::paintRequested, this,

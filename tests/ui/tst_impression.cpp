@@ -1,7 +1,9 @@
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/LecturePdf.h"
 #include "tests/ui/BancFenetre.h"
+#include "ui/Application.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -35,6 +37,8 @@ private:
 void TestImpression::initTestCase()
 {
     QCOMPARE(QDate::currentDate().year(), 2009);
+    // Qt's French texts, as the program loads them.
+    preparerApplication(*qApp);
     QVERIFY(m_dossier.isValid());
     m_base = m_dossier.filePath(u"imprime.fdb"_s);
     CREER_BASE(m_base, {u"cli/imprime.sql"_s});
@@ -70,9 +74,11 @@ void TestImpression::apercu()
     const QString pdf = m_dossier.filePath(u"apercu.pdf"_s);
     QFile::remove(pdf);
     QString montree;
+    QString titreApercu;
     int pagesApercu = -1;
     services.montrerModal = [&](QDialog& fenetre) {
         montree = QString::fromLatin1(fenetre.metaObject()->className());
+        titreApercu = fenetre.windowTitle();
         auto* apercu = qobject_cast<QPrintPreviewDialog*>(&fenetre);
         auto* vue = fenetre.findChild<QPrintPreviewWidget*>();
         if (!apercu || !vue)
@@ -98,6 +104,7 @@ void TestImpression::apercu()
 
     QVERIFY2(banc.vu.erreurs.isEmpty(), qPrintable(banc.vu.erreurs.join(u'\n')));
     QCOMPARE(montree, u"QPrintPreviewDialog"_s);
+    QCOMPARE(titreApercu, u"Aperçu avant impression: Calendrino, "_s + titre);
     QCOMPARE(pagesApercu, pages);
     QCOMPARE(LecturePdf::pages(pdf), pages);
     const QString texte = LecturePdf::texteSuivi(pdf);
