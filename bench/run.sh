@@ -99,6 +99,7 @@ verdict() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? "met" : "missed" }
 lignes=()
 cibles=()
 pics=()
+impressions=()
 for n in "${tailles[@]}"; do
     base="$cache/arbre-$n.fdb"
     if [ ! -f "$base" ]; then
@@ -142,6 +143,24 @@ for n in "${tailles[@]}"; do
     m_annee_json=$(memoire "$annee json")
     m_annee_ics=$(memoire "$annee ics")
     printf '%s persons: exports of the year, peak json %s MiB, ics %s MiB\n' "$n" "$m_annee_json" "$m_annee_ics" >&2
+    # The printed calendar of the year next to the JSON of the same lists,
+    # those of the stored settings.
+    douze="'$cli' --base '$base' --tous-les-mois --format"
+    pdf="$travail/annee.pdf"
+    : > "$travail/douze.txt"
+    for i in 1 2 3; do
+        une_fois json "$douze json" >> "$travail/douze.txt"
+        une_fois pdf "$douze pdf --sortie '$pdf'" >> "$travail/douze.txt"
+    done
+    t_douze_json=$(mediane_cle json "$travail/douze.txt")
+    t_douze_pdf=$(mediane_cle pdf "$travail/douze.txt")
+    m_douze_json=$(memoire "$douze json")
+    m_douze_pdf=$(memoire "$douze pdf --sortie '$pdf'")
+    pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+    kio=$(du -k "$pdf" | awk '{ print $1 }')
+    printf '%s persons: calendar of the year, json %s ms %s MiB, pdf %s ms %s MiB, %s pages, %s KiB\n' \
+        "$n" "$t_douze_json" "$m_douze_json" "$t_douze_pdf" "$m_douze_pdf" "$pages" "$kio" >&2
+    impressions+=("| $n | $t_douze_json | $t_douze_pdf | $(ratio "$t_douze_pdf" "$t_douze_json") | $m_douze_json | $m_douze_pdf | $pages | $kio |")
     pics+=("| $n | $m_annee_json | $m_annee_ics | $(ratio "$m_annee_ics" "$m_annee_json") | $(verdict "$m_annee_ics" "$(awk -v j="$m_annee_json" 'BEGIN { print 1.5 * j }')") |")
 
     lignes+=("| $n | engine, month $mois (isql-fb, 3 statements fully fetched) | $moteur | 1.00 | $m_moteur |")
@@ -187,6 +206,15 @@ done
     echo "| persons | json | ics | ics / json | |"
     echo "|---|---|---|---|---|"
     printf '%s\n' "${pics[@]}"
+    echo
+    echo "The printed calendar of the year (--format pdf --tous-les-mois, A4) next to the JSON export of"
+    echo "the same lists (living persons and couples, all deaths, dossier 1): medians of 3 runs of each,"
+    echo "in turn, timed by hyperfine after the rounds above, in milliseconds, and the peak resident memory"
+    echo "in MiB of another (/usr/bin/time); the PDF's pages and size."
+    echo
+    echo "| persons | json ms | pdf ms | pdf / json | json MiB | pdf MiB | pages | pdf KiB |"
+    echo "|---|---|---|---|---|---|---|---|"
+    printf '%s\n' "${impressions[@]}"
 } > "$travail/resultats.md"
 # The settings file's share of a calendrino-cli run, in a section of its own.
 { echo; "$racine/bench/reglages.sh"; } >> "$travail/resultats.md"

@@ -5,6 +5,7 @@
 #include "cli/FormatCsv.h"
 #include "cli/FormatIcs.h"
 #include "cli/FormatJson.h"
+#include "cli/FormatPdf.h"
 #include "cli/FormatTexte.h"
 #include "cli/LigneDeCommande.h"
 #include "cli/Notification.h"
@@ -189,6 +190,10 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         if (options.base)
             refuserSortieSur(*options.sortie, nomSysteme(*options.base), baseLue());
     }
+    if (options.format == Format::Pdf && !options.sortie && environnement.sortieEstUnTerminal())
+        throw EchecCommande(Statut::Option,
+                            u"Un PDF ne s'écrit pas sur un terminal : donnez --sortie FICHIER ou "
+                            u"redirigez la sortie standard."_s);
     Sortie sortie(options.sortie, environnement.sortie);
 
     Releve releve;
@@ -265,6 +270,13 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         ExportIcs ics(releve, options.rappel, sortie);
         exporter(collecte, releve, ics);
         laissesDeCote = ics.laissesDeCote();
+        break;
+    }
+    case Format::Pdf: {
+        ExportPdf pdf(options.annee.value_or(releve.aujourdhui().year()),
+                      options.papierLettre ? ExportPdf::Papier::Lettre : ExportPdf::Papier::A4,
+                      sortie);
+        exporter(collecte, releve, pdf);
         break;
     }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Monde.h"
+#include "plateforme/Plateforme.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,6 +35,8 @@ struct Environnement : Monde
     std::function<std::optional<QByteArray>()> fichierRegistre = fichierRegistreParDefaut;
     // Writes the whole output; false when it could not be written.
     std::function<bool(const QByteArray& octets)> sortie = ecrireSortieStandard;
+    // Whether that output is a terminal, which a PDF would only garble.
+    std::function<bool()> sortieEstUnTerminal = sortieStandardEstUnTerminal;
     // Writes one message line to standard error.
     std::function<void(const QString& ligne)> erreur = ecrireErreurStandard;
 };

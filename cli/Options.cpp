@@ -32,9 +32,15 @@ const QString kDescription =
     u"  ics    un calendrier iCalendar : un événement annuel d'une journée par "
     u"anniversaire, depuis sa date d'origine, avec le même identifiant d'un export à "
     u"l'autre, fait des seules clés de la base, si bien qu'un nouvel import met à jour au "
-    u"lieu de dédoubler, même après la correction d'un nom ou d'une date.\n"
+    u"lieu de dédoubler, même après la correction d'un nom ou d'une date ;\n"
+    u"  pdf    un calendrier à imprimer : une page A4 à l'italienne par mois, les jours du "
+    u"lundi au dimanche, chacun avec ses anniversaires (° une naissance et l'âge atteint, x un "
+    u"mariage, ses années et le nom des noces, † un décès et les années écoulées) ; ce qui ne "
+    u"tient pas dans son jour, et ce qui n'a pas de jour, suit dans les cases libres du mois "
+    u"ou sur une page de suite. "
+    u"Il ne s'écrit pas sur un terminal : --sortie FICHIER ou une redirection.\n"
     u"\n"
-    u"Un 29 février tombe le 28 février les années communes (--prochains et ics). Avec "
+    u"Un 29 février tombe le 28 février les années communes (--prochains, ics et pdf). Avec "
     u"--prochains, les anniversaires sans jour ne figurent pas, et l'âge ou les années de "
     u"mariage sont ceux atteints le jour dit (vides sans année connue). Un calendrier ics "
     u"ne peut placer un anniversaire sans jour ou sans année : il est laissé de côté et "
@@ -105,7 +111,9 @@ Format format(const QCommandLineParser& parseur)
         return Format::Json;
     if (valeur == u"ics")
         return Format::Ics;
-    throw ValeurIncorrecte(u"format"_s, valeur, u"texte, csv, json ou ics"_s);
+    if (valeur == u"pdf")
+        return Format::Pdf;
+    throw ValeurIncorrecte(u"format"_s, valeur, u"texte, csv, json, ics ou pdf"_s);
 }
 
 Options options(const QCommandLineParser& parseur)
@@ -137,6 +145,14 @@ Options options(const QCommandLineParser& parseur)
     if (parseur.isSet(u"rappel"_s))
         lues.rappel = entierEntre(parseur, u"rappel"_s, 0, 365, u"un nombre de jours de 0 à 365"_s);
     lues.notifier = parseur.isSet(u"notifier"_s);
+    if (parseur.isSet(u"annee"_s))
+        lues.annee = entierEntre(parseur, u"annee"_s, 1, 9999, u"une année de 1 à 9999"_s);
+    if (parseur.isSet(u"papier"_s)) {
+        const QString papier = parseur.value(u"papier"_s);
+        if (papier != u"a4" && papier != u"letter")
+            throw ValeurIncorrecte(u"papier"_s, papier, u"a4 ou letter"_s);
+        lues.papierLettre = papier == u"letter";
+    }
     if (parseur.isSet(u"sortie"_s)) {
         lues.sortie = parseur.value(u"sortie"_s);
         if (lues.sortie->isEmpty())
@@ -171,7 +187,12 @@ Options options(const QCommandLineParser& parseur)
             u"emploient pas."_s);
     if (lues.tousLesMois && lues.format == Format::Texte)
         throw OptionsIncompatibles(
-            u"--tous-les-mois ne s'emploie qu'avec --format csv, json ou ics."_s);
+            u"--tous-les-mois ne s'emploie qu'avec --format csv, json, ics ou pdf."_s);
+    if ((lues.annee || parseur.isSet(u"papier"_s)) && lues.format != Format::Pdf)
+        throw OptionsIncompatibles(u"--annee et --papier ne s'emploient qu'avec --format pdf."_s);
+    if (lues.prochains && lues.format == Format::Pdf)
+        throw OptionsIncompatibles(
+            u"--format pdf imprime un mois ou les douze : --prochains ne s'y emploie pas."_s);
     if (lues.rappel && lues.format != Format::Ics)
         throw OptionsIncompatibles(u"--rappel ne s'emploie qu'avec --format ics."_s);
     return lues;
@@ -209,7 +230,7 @@ LectureOptions lireOptions(const QStringList& arguments)
          u"CHEMIN"_s},
         {u"dossier"_s, u"Le numéro du dossier au lieu de celui des réglages."_s, u"N"_s},
         {u"mois"_s, u"Le mois, de 1 à 12 (par défaut le mois courant)."_s, u"M"_s},
-        {u"tous-les-mois"_s, u"Les douze mois (formats csv, json et ics)."_s},
+        {u"tous-les-mois"_s, u"Les douze mois (formats csv, json, ics et pdf)."_s},
         {u"prochains"_s,
          u"Les anniversaires des J prochains jours, aujourd'hui compris, par date (1 à 366)."_s,
          u"J"_s},
@@ -223,7 +244,12 @@ LectureOptions lireOptions(const QStringList& arguments)
          u"Seulement les décès de moins de N ans, 0 pour tous (par défaut selon les "
          u"réglages)."_s,
          u"N"_s},
-        {u"format"_s, u"Le format de sortie (par défaut texte)."_s, u"texte|csv|json|ics"_s},
+        {u"format"_s, u"Le format de sortie (par défaut texte)."_s, u"texte|csv|json|ics|pdf"_s},
+        {u"annee"_s,
+         u"Format pdf : l'année du calendrier, dont les âges et les années sont ceux atteints "
+         u"(par défaut l'année courante)."_s,
+         u"A"_s},
+        {u"papier"_s, u"Format pdf : la taille des pages (par défaut a4)."_s, u"a4|letter"_s},
         {u"rappel"_s, u"Format ics : une alarme J jours avant chaque anniversaire (0 à 365)."_s,
          u"J"_s},
         {u"sortie"_s,

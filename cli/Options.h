@@ -7,7 +7,7 @@
 
 namespace calendrino {
 
-enum class Format { Texte, Csv, Json, Ics };
+enum class Format { Texte, Csv, Json, Ics, Pdf };
 
 // The command line of calendrino-cli, checked. What is absent comes from the
 // settings (base, dossier, selections, deaths limit) or from today (month).
@@ -26,6 +26,9 @@ struct Options
     std::optional<int> rappel;
     std::optional<QString> sortie;
     bool notifier = false; // today's anniversaries as a desktop notification
+    // pdf: the year the calendar is for, and US Letter instead of A4.
+    std::optional<int> annee;
+    bool papierLettre = false;
     // Only the anniversaries of the person with this record key and of those
     // within `degres` steps of them.
     std::optional<qint32> famille;

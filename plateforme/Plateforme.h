@@ -17,4 +17,7 @@ QString dossierPersonnel();
 // is a file, a link or another user's folder.
 std::optional<QString> preparerDossierPrive(const QString& chemin);
 
+// True when the process's standard output is a terminal.
+bool sortieStandardEstUnTerminal();
+
 } // namespace calendrino

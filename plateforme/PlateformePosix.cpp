@@ -45,4 +45,9 @@ std::optional<QString> preparerDossierPrive(const QString& chemin)
     return std::nullopt;
 }
 
+bool sortieStandardEstUnTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 } // namespace calendrino

@@ -22,6 +22,8 @@ paquets=(
     at-spi2-core python3-pyatspi
     # The French locale of the tests, and the count of the files a run opens.
     locales strace
+    # Printing, and the printed calendar read back.
+    libqt6printsupport6 poppler-utils
     "$@"
 )
 

@@ -1,6 +1,5 @@
 #include "ui/Polices.h"
 
-#include <QFileInfo>
 #include <QFontDatabase>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,19 +11,6 @@ namespace {
 const QString kTahoma = u"Tahoma"_s;
 
 } // namespace
-
-bool chargerTahoma()
-{
-    if (QFontDatabase::hasFamily(kTahoma))
-        return true;
-    // Wine's tahomabd.ttf has the advances of Tahoma Bold but the strokes of
-    // the regular face: its bold would not look bold. Without it, Qt draws
-    // bold Tahoma by thickening the regular face, as narrow as the regular.
-    const QString fichier = u"/usr/share/wine/fonts/tahoma.ttf"_s;
-    if (QFileInfo::exists(fichier))
-        QFontDatabase::addApplicationFont(fichier);
-    return QFontDatabase::hasFamily(kTahoma);
-}
 
 QFont policeTahoma(bool gras)
 {

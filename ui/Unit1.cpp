@@ -3,9 +3,12 @@
 #include "ui_Unit1.h"
 
 #include "core/Aujourdhui.h"
+#include "core/Collecte.h"
 #include "core/ColonnesAnniversaires.h"
+#include "core/ExportCalendrier.h"
 #include "core/MessageConnexion.h"
 #include "core/NomsDesMois.h"
+#include "core/PagesCalendrier.h"
 #include "core/SautsDeLigne.h"
 #include "db/ListeDossiers.h"
 #include "settings/EntierStrict.h"
@@ -21,10 +24,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -238,6 +244,9 @@ void TFMain::brancherGestionnaires()
             &TFMain::dbGridMariagesDblClick);
     connect(ui->dbGridDeces, &GrilleAnniversaires::doubleClic, this, &TFMain::dbGridDecesDblClick);
     connect(ui->FileNameBase, &ChampFichier::parcourirDemande, this, &TFMain::choisirBase);
+    auto* impression = new QShortcut(QKeySequence::Print, this);
+    impression->setObjectName(QStringLiteral("RaccourciImpression"));
+    connect(impression, &QShortcut::activated, this, &TFMain::imprimer);
 }
 
 void TFMain::proteger(const std::function<void()>& gestionnaire)
@@ -385,6 +394,51 @@ void TFMain::choisirBase()
         if (!chemin.isEmpty())
             ui->FileNameBase->setText(chemin);
     });
+}
+
+void TFMain::imprimer()
+{
+    proteger([this] {
+        if (ui->ComboBoxMois->currentIndex() < 0 || !m_session.naissances().estOuverte()) {
+            m_services.message(this, QStringLiteral("Aucun mois à imprimer : la base n'est pas "
+                                                    "ouverte."));
+            return;
+        }
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        // The print job's name, and the preview's title after Qt's own.
+        imprimante.setDocName(QStringLiteral("Calendrino, %1 %2")
+                                  .arg(ui->ComboBoxMois->itemText(ui->ComboBoxMois->currentIndex()))
+                                  .arg(m_services.maintenant().date().year()));
+        QPrintPreviewDialog apercu(&imprimante, this);
+        apercu.setObjectName(QStringLiteral("ApercuImpression"));
+        connect(&apercu, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* pages) { proteger([this, pages] { peindreMois(*pages); }); });
+        m_services.montrerModal(apercu);
+    });
+}
+
+void TFMain::peindreMois(QPrinter& imprimante)
+{
+    // Reading the lists moves their current rows, which the grids show:
+    // each is put back where it was.
+    struct RangsRemis
+    {
+        std::array<ListeAnniversaires*, 3> listes;
+        std::array<int, 3> rangs{listes[0]->indexCourant(), listes[1]->indexCourant(),
+                                 listes[2]->indexCourant()};
+        ~RangsRemis()
+        {
+            for (std::size_t i = 0; i < listes.size(); ++i)
+                listes[i]->definirIndexCourant(rangs[i]);
+        }
+    } remis{{&m_session.naissances(), &m_session.mariages(), &m_session.deces()}};
+
+    PagesCalendrier pages(imprimante);
+    ExportCalendrier calendrier(m_services.maintenant().date().year(), pages);
+    Collecte(m_session, false).mois(ui->ComboBoxMois->currentIndex() + 1, calendrier);
+    pages.terminer();
 }
 
 void TFMain::BoutonAnnulerClick()

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QPrinter;
 class QScrollArea;
 
 namespace Ui {
@@ -44,6 +45,9 @@ public:
     void dbGridDecesDblClick();
     void dbGridMariagesDblClick();
     void dbGridNaissancesDblClick();
+    // Ctrl+P: the print preview of the month shown, the printed calendar's
+    // page (PagesCalendrier), to print from there.
+    void imprimer();
 
     // What the tests and the benchmark look at, or drive as a user would.
     SessionAnniversaires& session() { return m_session; }
@@ -71,6 +75,7 @@ private:
     void afficherInvite(const ResultatDemarrage& resultat);
     void moisSaisi();
     void choisirBase();
+    void peindreMois(QPrinter& imprimante);
     void proteger(const std::function<void()>& gestionnaire);
 
     std::unique_ptr<Ui::TFMain> ui;

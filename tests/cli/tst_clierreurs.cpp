@@ -102,7 +102,7 @@ void TestCliErreurs::mauvaiseOption_data()
                              << valeur(u"dossier"_s, u"Famille"_s,
                                        u"un numéro de dossier, entier positif ou nul"_s);
     QTest::newRow("format") << QStringList{u"--format"_s, u"xml"_s}
-                            << valeur(u"format"_s, u"xml"_s, u"texte, csv, json ou ics"_s);
+                            << valeur(u"format"_s, u"xml"_s, u"texte, csv, json, ics ou pdf"_s);
     QTest::newRow("rappel négatif")
         << QStringList{u"--format"_s, u"ics"_s, u"--rappel"_s, u"-1"_s}
         << valeur(u"rappel"_s, u"-1"_s, u"un nombre de jours de 0 à 365"_s);
@@ -110,7 +110,7 @@ void TestCliErreurs::mauvaiseOption_data()
         << QStringList{u"--rappel"_s, u"2"_s} << u"--rappel ne s'emploie qu'avec --format ics."_s;
     QTest::newRow("tous les mois en texte")
         << QStringList{u"--tous-les-mois"_s}
-        << u"--tous-les-mois ne s'emploie qu'avec --format csv, json ou ics."_s;
+        << u"--tous-les-mois ne s'emploie qu'avec --format csv, json, ics ou pdf."_s;
     QTest::newRow("mois et prochains") << QStringList{u"--mois"_s, u"3"_s, u"--prochains"_s, u"5"_s}
                                        << u"--mois, --tous-les-mois et --prochains s'excluent."_s;
     QTest::newRow("mois et tous les mois")
@@ -131,7 +131,7 @@ void TestCliErreurs::mauvaiseOption_data()
     QTest::newRow("option deux fois") << QStringList{u"--mois"_s, u"3"_s, u"--mois"_s, u"4"_s}
                                       << u"L'option --mois est donnée plus d'une fois."_s;
     QTest::newRow("option inconnue")
-        << QStringList{u"--annee"_s, u"2009"_s} << u"Option inconnue : « annee »."_s;
+        << QStringList{u"--an"_s, u"2009"_s} << u"Option inconnue : « an »."_s;
     QTest::newRow("argument en trop") << QStringList{u"60"_s} << u"Argument inattendu : « 60 »."_s;
     QTest::newRow("sortie vide") << QStringList{u"--sortie="_s}
                                  << valeur(u"sortie"_s, QString(), u"un nom de fichier"_s);
@@ -270,7 +270,8 @@ void TestCliErreurs::aide()
          {u"--attendre <S>"_s, u"--base <CHEMIN>"_s, u"--dossier <N>"_s, u"--mois <M>"_s,
           u"--tous-les-mois"_s, u"--prochains <J>"_s, u"--naissances <vivants|tous>"_s,
           u"--mariages <vivants|tous>"_s, u"--deces-depuis <N>"_s,
-          u"--format <texte|csv|json|ics>"_s, u"--rappel <J>"_s, u"--sortie <FICHIER>"_s,
+          u"--format <texte|csv|json|ics|pdf>"_s, u"--annee <A>"_s, u"--papier <a4|letter>"_s,
+          u"--rappel <J>"_s, u"--sortie <FICHIER>"_s,
           u"Un 29 février tombe le 28 février les années communes"_s})
         QVERIFY2(texte.contains(option), qPrintable(option));
 }
