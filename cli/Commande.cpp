@@ -9,6 +9,7 @@
 #include "cli/LigneDeCommande.h"
 #include "cli/Notification.h"
 #include "cli/Options.h"
+#include "cli/Publier.h"
 #include "cli/Sortie.h"
 #include "core/Collecte.h"
 #include "core/Export.h"
@@ -160,6 +161,12 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         break;
     }
     const Options& options = lecture.options;
+    if (options.enregistrerMotDePasse)
+        return enregistrerMotDePasseCalendrier(options, environnement);
+    // The calendar and its password are checked before the database opens.
+    std::optional<CiblePublication> publication;
+    if (options.publier)
+        publication = preparerPublication(options);
     // What can be known before the database opens is refused before the
     // output is opened: a named pipe's reader is then not kept waiting.
     if (options.sortie) {
@@ -173,7 +180,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     Releve releve;
     releve.maintenant = environnement.maintenant();
     releve.mois = options.mois.value_or(releve.aujourdhui().month());
-    if (options.tousLesMois) {
+    if (options.tousLesMois || (publication && !options.mois && !options.prochains)) {
         releve.etendue = Releve::Etendue::TousLesMois;
         releve.mois = 1;
     } else if (options.prochains || options.notifier) {
@@ -183,7 +190,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     }
 
     // The calendar's UIDs are made of the record keys.
-    const bool avecCles = options.format == Format::Ics;
+    const bool avecCles = options.format == Format::Ics || publication;
     SessionAnniversaires session;
     const Demarre demarre =
         demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
@@ -220,7 +227,12 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     }
 
     int laissesDeCote = 0;
-    switch (options.format) {
+    if (publication) {
+        ExportPublication aPublier(releve, options.rappel);
+        exporter(collecte, releve, aPublier);
+        laissesDeCote = aPublier.laissesDeCote();
+        publier(*publication, aPublier.evenements(), releve.dossier, sortie, environnement);
+    } else switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
         exporter(collecte, releve, texte);

@@ -13,6 +13,7 @@ enum class Statut : int {
     Option = 2,   // a bad option or value
     Registre = 3, // the settings store failed
     Ecriture = 4, // the output could not be written
+    Serveur = 1,  // the calendar server refused or did not answer
 };
 
 // A failure that ends the run with its status and a message for standard error.

@@ -26,6 +26,11 @@ struct Options
     std::optional<int> rappel;
     std::optional<QString> sortie;
     bool notifier = false; // today's anniversaries as a desktop notification
+    // Publication to the CalDAV calendar at that URL, as the account named.
+    std::optional<QString> publier;
+    std::optional<QString> utilisateur;
+    std::optional<QString> ca; // one more certificate to trust (a home server's)
+    bool enregistrerMotDePasse = false;
 };
 
 // What the command line asks for: a run, the help or the version, or an

@@ -1,0 +1,625 @@
+#include "plateforme/Reseau.h"
+#include "tests/cli/AideCli.h"
+#include "tests/cli/RadicaleDeTest.h"
+#include "tests/support/BaseDeTest.h"
+#include "tests/support/FichiersDeTest.h"
+#include "tests/support/Processus.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kMaintenant = u"2009-02-09 10:00:00"_s;
+const QString kAnneeSuivante = u"2010-02-09 10:00:00"_s;
+// The same entries whatever the date of the run: every birth and marriage,
+// every death.
+const QStringList kSelection{u"--naissances"_s, u"tous"_s, u"--mariages"_s, u"tous"_s,
+                             u"--deces-depuis"_s, u"0"_s};
+
+QString script(const QString& nom)
+{
+    return QStringLiteral(CALENDRINO_SCRIPTS_CALDAV) + u'/' + nom;
+}
+
+// The test's counting proxy (caldav/mandataire.py) in front of a server.
+class Mandataire
+{
+public:
+    Mandataire(quint16 portServeur, const QString& journal, const QString& maniere)
+        : m_journal(journal)
+    {
+        m_processus.start(QStringLiteral(CALENDRINO_PYTHON3),
+                          {script(u"mandataire.py"_s), QString::number(portServeur), journal,
+                           maniere});
+        if (m_processus.waitForReadyRead(30000))
+            m_port = quint16(m_processus.readLine().trimmed().toUInt());
+    }
+    ~Mandataire()
+    {
+        m_processus.kill();
+        m_processus.waitForFinished();
+    }
+
+    quint16 port() const { return m_port; }
+    // "METHOD path status condition", one a request since the last call.
+    QStringList requetes()
+    {
+        QFile fichier(m_journal);
+        QStringList lues;
+        if (fichier.open(QIODevice::ReadOnly))
+            lues = QString::fromUtf8(fichier.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        fichier.remove();
+        return lues;
+    }
+    QString url(const QString& chemin) const
+    {
+        return u"http://127.0.0.1:%1/%2"_s.arg(m_port).arg(chemin);
+    }
+
+private:
+    QString m_journal;
+    QProcess m_processus;
+    quint16 m_port = 0;
+};
+
+// The requests of one method, as "path status condition".
+QStringList parMethode(const QStringList& requetes, const QString& methode)
+{
+    QStringList lues;
+    for (const QString& requete : requetes) {
+        if (requete.startsWith(methode + u' '))
+            lues << requete.mid(methode.size() + 1);
+    }
+    return lues;
+}
+
+// The UID a resource path names (the program names each after its UID).
+QSet<QString> uidsDesChemins(const QStringList& requetes)
+{
+    QSet<QString> uids;
+    for (const QString& requete : requetes) {
+        QString chemin = QUrl::fromPercentEncoding(requete.section(u' ', 0, 0).toUtf8());
+        chemin = chemin.section(u'/', -1);
+        chemin.chop(4); // ".ics"
+        uids.insert(chemin);
+    }
+    return uids;
+}
+
+// Each event of an ics export, by UID, without its DTSTAMP: what it says.
+QHash<QString, QString> evenementsIcs(const QByteArray& ics)
+{
+    QHash<QString, QString> evenements;
+    const QString texte = QString::fromUtf8(ics);
+    qsizetype debut = 0;
+    while ((debut = texte.indexOf(u"BEGIN:VEVENT"_s, debut)) >= 0) {
+        const qsizetype fin = texte.indexOf(u"END:VEVENT"_s, debut);
+        QStringList lignes = texte.mid(debut, fin - debut).split(u"\r\n"_s);
+        lignes.removeIf([](const QString& ligne) { return ligne.startsWith(u"DTSTAMP:"_s); });
+        const QString uid =
+            lignes.filter(QRegularExpression(u"^UID:"_s)).value(0).mid(4);
+        evenements.insert(uid, lignes.join(u'\n'));
+        debut = fin;
+    }
+    return evenements;
+}
+
+QSet<QString> changes(const QHash<QString, QString>& avant, const QHash<QString, QString>& apres)
+{
+    QSet<QString> uids;
+    for (auto it = apres.begin(); it != apres.end(); ++it) {
+        if (avant.contains(it.key()) && avant.value(it.key()) != it.value())
+            uids.insert(it.key());
+    }
+    return uids;
+}
+
+QSet<QString> cles(const QHash<QString, QString>& evenements)
+{
+    const QList<QString> liste = evenements.keys();
+    return QSet<QString>(liste.begin(), liste.end());
+}
+
+// One request to the server as another client would send it; the status
+// and the ETag.
+std::pair<int, QByteArray> requeteHttp(const QByteArray& methode, const QString& url,
+                                       const QByteArray& corps = {})
+{
+    QNetworkAccessManager reseau;
+    QNetworkRequest requete{QUrl(url)};
+    requete.setRawHeader("Authorization",
+                         "Basic " + (QByteArray(RadicaleDeTest::utilisateur) + ':' +
+                                     RadicaleDeTest::motDePasse)
+                                        .toBase64());
+    requete.setRawHeader("Content-Type", "text/calendar; charset=utf-8");
+    const std::unique_ptr<QNetworkReply> reponse(reseau.sendCustomRequest(requete, methode, corps));
+    QEventLoop boucle;
+    QObject::connect(reponse.get(), &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+    if (!reponse->isFinished())
+        boucle.exec();
+    return {reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+            reponse->rawHeader("ETag")};
+}
+
+QByteArray evenementAutre(const QString& uid, const QString& resume)
+{
+    return u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Famille//Telephone//FR\r\n"
+           u"BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20090101T000000Z\r\n"
+           u"DTSTART;VALUE=DATE:20090214\r\nSUMMARY:%2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_s
+        .arg(uid, resume)
+        .toUtf8();
+}
+
+struct Lecture
+{
+    QString erreur;
+    QStringList evenements;  // "UID<TAB>DTSTART<TAB>SUMMARY"
+    QStringList occurrences; // "DATE<TAB>SUMMARY"
+};
+
+// The calendar read by python3-caldav (caldav/lire.py), with the
+// occurrences of February 2026.
+Lecture lireAvecCaldav(const QString& url)
+{
+    QProcess lecteur;
+    lecteur.start(QStringLiteral(CALENDRINO_PYTHON3),
+                  {script(u"lire.py"_s), url, QString::fromLatin1(RadicaleDeTest::utilisateur),
+                   QString::fromLatin1(RadicaleDeTest::motDePasse), u"2026"_s, u"2"_s});
+    Lecture lue;
+    if (const std::optional<QString> echec = calendrino::attendreFin(lecteur, 120000)) {
+        lue.erreur = *echec;
+        return lue;
+    }
+    if (lecteur.exitCode() != 0) {
+        lue.erreur = QString::fromUtf8(lecteur.readAllStandardError());
+        return lue;
+    }
+    for (const QString& ligne :
+         QString::fromUtf8(lecteur.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (ligne.startsWith(u"evenement\t"_s))
+            lue.evenements << ligne.section(u'\t', 1);
+        else if (ligne.startsWith(u"occurrence\t"_s))
+            lue.occurrences << ligne.section(u'\t', 1);
+    }
+    return lue;
+}
+
+} // namespace
+
+class TestCliPublication : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void publicationsSuccessives();
+    void refus_data();
+    void refus();
+    void conflit_data();
+    void conflit();
+    void arretEnCours();
+    void tls_data();
+    void tls();
+
+private:
+    QString registre(const QString& base);
+    AideCli::Resultat publier(const QString& base, const QString& url,
+                              const QString& maintenant = kMaintenant,
+                              const QStringList& autres = {});
+    QByteArray exportIcs(const QString& base);
+
+    QTemporaryDir m_dossier;
+    RadicaleDeTest m_radicale;
+    QString m_etat; // XDG_STATE_HOME of the runs
+};
+
+void TestCliPublication::initTestCase()
+{
+    QVERIFY(m_dossier.isValid());
+    CREER_BASE(m_dossier.filePath(u"famille.fdb"_s), {u"famille.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"corrigee.fdb"_s),
+               {u"famille.sql"_s, u"cli/corrections.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"depart.fdb"_s),
+               {u"famille.sql"_s, u"cli/corrections.sql"_s, u"cli/depart.sql"_s});
+    for (const QString& base : {u"famille"_s, u"corrigee"_s, u"depart"_s})
+        registre(base);
+    m_etat = m_dossier.filePath(u"etat"_s);
+    VERIFIER_RADICALE(m_radicale.demarrer());
+}
+
+QString TestCliPublication::registre(const QString& base)
+{
+    const QString fichier = m_dossier.filePath(base + u".reg"_s);
+    if (!QFile::exists(fichier)) {
+        calendrino::ReglagesDeTest reglages;
+        reglages.nomBase = m_dossier.filePath(base + u".fdb"_s);
+        if (!calendrino::ecrireFichier(fichier, calendrino::texteRegistre(reglages)))
+            qFatal("registre de test");
+    }
+    return fichier;
+}
+
+AideCli::Resultat TestCliPublication::publier(const QString& base, const QString& url,
+                                              const QString& maintenant,
+                                              const QStringList& autres)
+{
+    AideCli::Lancement lancement;
+    lancement.variables = {{u"CALENDRINO_MOT_DE_PASSE"_s,
+                            QString::fromLatin1(RadicaleDeTest::motDePasse)},
+                           {u"XDG_STATE_HOME"_s, m_etat}};
+    return AideCli::lancer(QStringList{u"--publier"_s, url, u"--utilisateur"_s,
+                                       QString::fromLatin1(RadicaleDeTest::utilisateur)} +
+                               kSelection + autres,
+                           registre(base), maintenant, lancement);
+}
+
+QByteArray TestCliPublication::exportIcs(const QString& base)
+{
+    const AideCli::Resultat ics = AideCli::lancer(
+        QStringList{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s} + kSelection, registre(base),
+        kMaintenant);
+    if (ics.statut != 0)
+        qFatal("export ics : %s", qPrintable(ics.erreurs));
+    return ics.sortie;
+}
+
+void TestCliPublication::publicationsSuccessives()
+{
+    const QHash<QString, QString> famille = evenementsIcs(exportIcs(u"famille"_s));
+    const QHash<QString, QString> corrigee = evenementsIcs(exportIcs(u"corrigee"_s));
+    const QHash<QString, QString> depart = evenementsIcs(exportIcs(u"depart"_s));
+    QVERIFY(famille.size() > 10);
+    Mandataire mandataire(m_radicale.port(), m_dossier.filePath(u"requetes.log"_s), u"normal"_s);
+    QVERIFY(mandataire.port() != 0);
+    const QString calendrier = mandataire.url(u"marie/famille/"_s);
+
+    // The first publication makes the calendar and sends every event as new.
+    AideCli::Resultat run = publier(u"famille"_s, calendrier);
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+    QStringList requetes = mandataire.requetes();
+    QCOMPARE(parMethode(requetes, u"MKCALENDAR"_s).size(), 1);
+    QStringList envois = parMethode(requetes, u"PUT"_s);
+    QCOMPARE(uidsDesChemins(envois), cles(famille));
+    QCOMPARE(envois.size(), famille.size());
+    QVERIFY(envois.filter(u" 201 If-None-Match"_s).size() == envois.size());
+    QCOMPARE(QString::fromUtf8(run.sortie),
+             u"Publication sur « %1 » : %2 ajoutés, 0 modifié, 0 supprimé, 0 inchangé.\n"_s.arg(
+                 calendrier)
+                 .arg(famille.size()));
+    QVERIFY(!run.erreurs.contains(QString::fromLatin1(RadicaleDeTest::motDePasse)));
+
+    // Another client's events in the same calendar: one of its own, and one
+    // whose UID looks like ours but that does not carry our mark.
+    const QString autre = m_radicale.url(u"marie/famille/mamie.ics"_s);
+    const QString imitation = m_radicale.url(u"marie/famille/naissances-1-999%40calendrino.ics"_s);
+    const auto [statutAutre, etagAutre] =
+        requeteHttp("PUT", autre, evenementAutre(u"mamie@telephone"_s, u"Fête de Mamie"_s));
+    const auto [statutImitation, etagImitation] = requeteHttp(
+        "PUT", imitation, evenementAutre(u"naissances-1-999@calendrino"_s, u"Pas à nous"_s));
+    QCOMPARE(statutAutre, 201);
+    QCOMPARE(statutImitation, 201);
+
+    // Nothing changed, the same day and a year later (DTSTAMP differs, the
+    // start years do not move): no write at all.
+    for (const QString& maintenant : {kMaintenant, kAnneeSuivante}) {
+        run = publier(u"famille"_s, calendrier, maintenant);
+        QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+        requetes = mandataire.requetes();
+        QVERIFY2(parMethode(requetes, u"PUT"_s).isEmpty(), qPrintable(requetes.join(u'\n')));
+        QVERIFY(parMethode(requetes, u"DELETE"_s).isEmpty());
+        QCOMPARE(QString::fromUtf8(run.sortie),
+                 u"Publication sur « %1 » : 0 ajouté, 0 modifié, 0 supprimé, %2 inchangés.\n"_s
+                     .arg(calendrier)
+                     .arg(famille.size()));
+    }
+
+    // Names and dates corrected: only the events that say something else
+    // are sent, each replacing the one the server holds.
+    const QSet<QString> corriges = changes(famille, corrigee);
+    QVERIFY(!corriges.isEmpty());
+    QCOMPARE(cles(corrigee), cles(famille));
+    run = publier(u"corrigee"_s, calendrier);
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+    requetes = mandataire.requetes();
+    envois = parMethode(requetes, u"PUT"_s);
+    QCOMPARE(uidsDesChemins(envois), corriges);
+    QCOMPARE(envois.size(), corriges.size());
+    QCOMPARE(envois.filter(u" 204 If-Match"_s).size() + envois.filter(u" 200 If-Match"_s).size() +
+                 envois.filter(u" 201 If-Match"_s).size(),
+             envois.size());
+    QVERIFY(parMethode(requetes, u"DELETE"_s).isEmpty());
+
+    // A person deleted: their events go, and only theirs.
+    QSet<QString> partis = cles(corrigee) - cles(depart);
+    QVERIFY(!partis.isEmpty());
+    run = publier(u"depart"_s, calendrier);
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+    requetes = mandataire.requetes();
+    QCOMPARE(uidsDesChemins(parMethode(requetes, u"DELETE"_s)), partis);
+    QCOMPARE(uidsDesChemins(parMethode(requetes, u"PUT"_s)), changes(corrigee, depart));
+
+    // The state file lost: the server tells what is there, nothing is sent
+    // again and nothing doubles.
+    QDir dossierEtat(m_etat + u"/calendrino"_s);
+    const QStringList fichiers = dossierEtat.entryList({u"publication-*.json"_s}, QDir::Files);
+    QCOMPARE(fichiers.size(), 1);
+    QVERIFY(dossierEtat.remove(fichiers.constFirst()));
+    run = publier(u"depart"_s, calendrier);
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+    requetes = mandataire.requetes();
+    QVERIFY2(parMethode(requetes, u"PUT"_s).isEmpty(), qPrintable(requetes.join(u'\n')));
+    QVERIFY(parMethode(requetes, u"DELETE"_s).isEmpty());
+    QVERIFY(dossierEtat.exists(fichiers.constFirst()));
+
+    // The other client's events were never touched.
+    QCOMPARE(requeteHttp("GET", autre), std::pair(200, etagAutre));
+    QCOMPARE(requeteHttp("GET", imitation), std::pair(200, etagImitation));
+
+    // As a phone reads it: our events, once each, from a recent year on,
+    // and theirs; a month asked for expands to the right days.
+    const Lecture lue = lireAvecCaldav(m_radicale.url(u"marie/famille/"_s));
+    QVERIFY2(lue.erreur.isEmpty(), qPrintable(lue.erreur));
+    QCOMPARE(lue.evenements.size(), depart.size() + 2);
+    QSet<QString> attendus = cles(depart);
+    attendus << u"mamie@telephone"_s << u"naissances-1-999@calendrino"_s;
+    QSet<QString> lus;
+    QStringList joursDeFevrier;
+    for (const QString& evenement : lue.evenements) {
+        const QString uid = evenement.section(u'\t', 0, 0);
+        lus << uid;
+        if (!depart.contains(uid))
+            continue;
+        const QDate debut = QDate::fromString(evenement.section(u'\t', 1, 1), Qt::ISODate);
+        const QString origine = QRegularExpression(u"DTSTART;VALUE=DATE:(\\d{8})"_s)
+                                    .match(depart.value(uid))
+                                    .captured(1);
+        const QDate dateOrigine = QDate::fromString(origine, u"yyyyMMdd"_s);
+        QCOMPARE(debut.year(), qMax(dateOrigine.year(), 2020));
+        QCOMPARE(debut.month(), dateOrigine.month());
+        QCOMPARE(debut.day(), dateOrigine.day());
+        // The year of origin stays in the title.
+        QVERIFY2(evenement.section(u'\t', 2).contains(QString::number(dateOrigine.year())),
+                 qPrintable(evenement));
+        if (dateOrigine.month() == 2)
+            joursDeFevrier << QDate(2026, 2, qMin(dateOrigine.day(), 28)).toString(Qt::ISODate);
+    }
+    QCOMPARE(lus, attendus);
+    QStringList occurrences;
+    for (const QString& occurrence : lue.occurrences) {
+        if (!occurrence.contains(u"Mamie"_s) && !occurrence.contains(u"Pas à nous"_s))
+            occurrences << occurrence.section(u'\t', 0, 0);
+    }
+    joursDeFevrier.sort();
+    QVERIFY(!joursDeFevrier.isEmpty());
+    QCOMPARE(occurrences, joursDeFevrier);
+}
+
+void TestCliPublication::refus_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("motDePasse"); // "-": none at all
+    QTest::addColumn<bool>("etatEnFichier");
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<QString>("message");
+
+    const quint16 libre = calendrino::portLocalLibre(0);
+    const QString radicale = u"http://127.0.0.1:%1/"_s.arg(m_radicale.port());
+    QTest::newRow("mot de passe refusé")
+        << radicale + u"marie/refus/"_s << u"pas-le-bon"_s << false << 1 << u"401"_s;
+    QTest::newRow("calendrier d'un autre compte")
+        << radicale + u"paul/famille/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse)
+        << false << 1 << u"403"_s;
+    QTest::newRow("serveur arrêté") << u"http://127.0.0.1:%1/marie/famille/"_s.arg(libre)
+                                    << QString::fromLatin1(RadicaleDeTest::motDePasse) << false
+                                    << 1 << u"le serveur ne répond pas"_s;
+    QTest::newRow("sans mot de passe")
+        << radicale + u"marie/famille/"_s << u"-"_s << false << 2 << u"Aucun mot de passe"_s;
+    QTest::newRow("mot de passe dans l'adresse")
+        << u"http://marie:%1@127.0.0.1:%2/marie/famille/"_s.arg(
+               QString::fromLatin1(RadicaleDeTest::motDePasse))
+               .arg(m_radicale.port())
+        << QString::fromLatin1(RadicaleDeTest::motDePasse) << false << 2
+        << u"le mot de passe ne se donne pas dans l'adresse"_s;
+    QTest::newRow("adresse qui n'est pas http")
+        << u"ftp://127.0.0.1/marie/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse) << false
+        << 2 << u"--publier"_s;
+    QTest::newRow("état impossible à écrire")
+        << radicale + u"marie/etat/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse) << true
+        << 4 << u"Impossible d'écrire l'état de la publication"_s;
+}
+
+void TestCliPublication::refus()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, motDePasse);
+    QFETCH(bool, etatEnFichier);
+    QFETCH(int, statut);
+    QFETCH(QString, message);
+
+    // A state folder that is a file.
+    const QString etat = m_dossier.filePath(u"etat-en-fichier"_s);
+    QVERIFY(calendrino::ecrireFichier(etat, "pas un dossier"));
+    AideCli::Lancement lancement;
+    lancement.variables = {{u"XDG_STATE_HOME"_s, etatEnFichier ? etat : m_etat}};
+    if (motDePasse != u"-")
+        lancement.variables << std::pair{u"CALENDRINO_MOT_DE_PASSE"_s, motDePasse};
+    // No keyring: no session bus.
+    lancement.ajuster = [](QProcessEnvironment& environnement) {
+        environnement.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    };
+    const AideCli::Resultat run = AideCli::lancer(
+        QStringList{u"--publier"_s, url, u"--utilisateur"_s,
+                    QString::fromLatin1(RadicaleDeTest::utilisateur)} +
+            kSelection,
+        registre(u"famille"_s), kMaintenant, lancement);
+    QCOMPARE(run.statut, statut);
+    QVERIFY2(run.erreurs.contains(message), qPrintable(run.erreurs));
+    // The calendar named, never the password.
+    if (statut != 2 || message.startsWith(u"Aucun"_s))
+        QVERIFY2(run.erreurs.contains(QUrl(url).toString(QUrl::RemoveUserInfo)) ||
+                     run.erreurs.contains(etat),
+                 qPrintable(run.erreurs));
+    QVERIFY2(!run.erreurs.contains(QString::fromLatin1(RadicaleDeTest::motDePasse)),
+             qPrintable(run.erreurs));
+    QVERIFY(!run.erreurs.contains(u"pas-le-bon"_s));
+    QVERIFY(run.sortie.isEmpty());
+}
+
+void TestCliPublication::conflit_data()
+{
+    QTest::addColumn<QString>("maniere");
+    QTest::addColumn<int>("statut");
+
+    QTest::newRow("changé une fois entre-temps") << u"conflit-une-fois"_s << 0;
+    QTest::newRow("changé à chaque envoi") << u"conflit-toujours"_s << 1;
+}
+
+void TestCliPublication::conflit()
+{
+    QFETCH(QString, maniere);
+    QFETCH(int, statut);
+
+    const QSet<QString> corriges = changes(evenementsIcs(exportIcs(u"famille"_s)),
+                                           evenementsIcs(exportIcs(u"corrigee"_s)));
+    const QString chemin = u"marie/%1/"_s.arg(maniere);
+    AideCli::Resultat run = publier(u"famille"_s, m_radicale.url(chemin));
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+
+    // Another client changes each event just before it is replaced.
+    Mandataire mandataire(m_radicale.port(), m_dossier.filePath(maniere + u".log"_s), maniere);
+    QVERIFY(mandataire.port() != 0);
+    run = publier(u"corrigee"_s, mandataire.url(chemin));
+    QCOMPARE(run.statut, statut);
+    const QStringList envois = parMethode(mandataire.requetes(), u"PUT"_s);
+    QCOMPARE(uidsDesChemins(envois), corriges);
+    // Each refused, read again once and sent again once.
+    QCOMPARE(envois.filter(u" 412 If-Match"_s).size(),
+             statut == 0 ? corriges.size() : 2 * corriges.size());
+    QCOMPARE(envois.size(), 2 * corriges.size());
+    if (statut == 0) {
+        QVERIFY2(!run.erreurs.contains(u"412"_s), qPrintable(run.erreurs));
+        // The corrected events are on the server.
+        const Lecture lue = lireAvecCaldav(m_radicale.url(chemin));
+        QVERIFY2(lue.erreur.isEmpty(), qPrintable(lue.erreur));
+        QVERIFY2(lue.evenements.filter(u"Jean-Marie MARTIN"_s).size() > 0,
+                 qPrintable(lue.evenements.join(u'\n')));
+    } else {
+        QVERIFY2(run.erreurs.contains(u"412"_s), qPrintable(run.erreurs));
+        QVERIFY2(run.erreurs.contains(mandataire.url(chemin)), qPrintable(run.erreurs));
+    }
+}
+
+void TestCliPublication::arretEnCours()
+{
+    const QHash<QString, QString> famille = evenementsIcs(exportIcs(u"famille"_s));
+    Mandataire lent(m_radicale.port(), m_dossier.filePath(u"lent.log"_s), u"lent"_s);
+    QVERIFY(lent.port() != 0);
+    const QString chemin = u"marie/arret/"_s;
+
+    AideCli::Lancement lancement;
+    lancement.variables = {{u"CALENDRINO_MOT_DE_PASSE"_s,
+                            QString::fromLatin1(RadicaleDeTest::motDePasse)},
+                           {u"XDG_STATE_HOME"_s, m_etat}};
+    QProcess cli;
+    AideCli::preparer(cli,
+                      QStringList{u"--publier"_s, lent.url(chemin), u"--utilisateur"_s,
+                                  QString::fromLatin1(RadicaleDeTest::utilisateur)} +
+                          kSelection,
+                      registre(u"famille"_s), kMaintenant, lancement);
+    cli.start();
+    QVERIFY(cli.waitForStarted());
+    // Stopped once a few events are on the server.
+    QStringList requetes;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (requetes += lent.requetes(), parMethode(requetes, u"PUT"_s).size() >= 3), 60000);
+    ::kill(pid_t(cli.processId()), SIGTERM);
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 143);
+    // What reached the server, the request under way at the stop included.
+    const Lecture arretee = lireAvecCaldav(m_radicale.url(chemin));
+    QVERIFY2(arretee.erreur.isEmpty(), qPrintable(arretee.erreur));
+    const int envoyes = int(arretee.evenements.size());
+    QVERIFY(envoyes >= 3);
+    QVERIFY(envoyes < famille.size());
+
+    // The state file holds what is on the server, as it is there.
+    QDir dossierEtat(m_etat + u"/calendrino"_s);
+    bool trouve = false;
+    for (const QString& nom : dossierEtat.entryList({u"publication-*.json"_s}, QDir::Files)) {
+        QFile fichier(dossierEtat.filePath(nom));
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QJsonObject etat = QJsonDocument::fromJson(fichier.readAll()).object();
+        if (!etat.value(u"calendrier"_s).toString().endsWith(chemin))
+            continue;
+        trouve = true;
+        const QJsonObject evenements = etat.value(u"evenements"_s).toObject();
+        QVERIFY(evenements.size() >= 3);
+        for (auto it = evenements.begin(); it != evenements.end(); ++it) {
+            const QJsonObject envoi = it.value().toObject();
+            QCOMPARE(requeteHttp("GET", m_radicale.url(envoi.value(u"chemin"_s)
+                                                           .toString()
+                                                           .mid(1)
+                                                           .replace(u"@"_s, u"%40"_s))),
+                     std::pair(200, envoi.value(u"etag"_s).toString().toLatin1()));
+        }
+    }
+    QVERIFY(trouve);
+
+    // The next run finishes the work, each event once.
+    Mandataire mandataire(m_radicale.port(), m_dossier.filePath(u"suite.log"_s), u"normal"_s);
+    const AideCli::Resultat run = publier(u"famille"_s, mandataire.url(chemin));
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+    QCOMPARE(parMethode(mandataire.requetes(), u"PUT"_s).size(), famille.size() - envoyes);
+    const Lecture lue = lireAvecCaldav(m_radicale.url(chemin));
+    QVERIFY2(lue.erreur.isEmpty(), qPrintable(lue.erreur));
+    QCOMPARE(lue.evenements.size(), famille.size());
+}
+
+void TestCliPublication::tls_data()
+{
+    QTest::addColumn<bool>("avecCa");
+    QTest::addColumn<int>("statut");
+
+    QTest::newRow("certificat de la maison donné") << true << 0;
+    QTest::newRow("certificat inconnu") << false << 1;
+}
+
+void TestCliPublication::tls()
+{
+    QFETCH(bool, avecCa);
+    QFETCH(int, statut);
+
+    RadicaleDeTest securise(true);
+    VERIFIER_RADICALE(securise.demarrer());
+    // The certificate is valid today only: the run's clock is today's.
+    const QString aujourdhui =
+        QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
+    QStringList ca;
+    if (avecCa)
+        ca << u"--ca"_s << securise.certificat();
+    const AideCli::Resultat run =
+        publier(u"famille"_s, securise.url(u"marie/tls/"_s), aujourdhui, ca);
+    QCOMPARE(run.statut, statut);
+    if (statut == 0) {
+        QVERIFY2(QString::fromUtf8(run.sortie).contains(u"ajoutés"_s), run.sortie.constData());
+    } else {
+        QVERIFY2(run.erreurs.contains(u"TLS"_s), qPrintable(run.erreurs));
+        QVERIFY2(run.erreurs.contains(securise.url(u"marie/tls/"_s)), qPrintable(run.erreurs));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCliPublication)
+#include "tst_clipublication.moc"
