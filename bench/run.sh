@@ -190,6 +190,8 @@ done
 } > "$travail/resultats.md"
 # The settings file's share of a calendrino-cli run, in a section of its own.
 { echo; "$racine/bench/reglages.sh"; } >> "$travail/resultats.md"
+# Publication to a local CalDAV server, in a section of its own.
+{ echo; "$racine/bench/publication.sh"; } >> "$travail/resultats.md"
 cat "$travail/resultats.md"
 # The notes written by hand after a run are kept.
 if [ -f "$racine/bench/RESULTS.md" ]; then
