@@ -135,7 +135,7 @@ void publier(const CiblePublication& cible, const QList<EvenementPublie>& evenem
     } catch (const ErreurPublication& erreur) {
         environnement.progression({});
         throw EchecCommande(erreur.cause() == ErreurPublication::Cause::Etat ? Statut::Ecriture
-                                                                             : Statut::Serveur,
+                                                                             : Statut::Base,
                             erreur.message());
     }
 
@@ -151,7 +151,7 @@ void publier(const CiblePublication& cible, const QList<EvenementPublie>& evenem
     if (!bilan.conflits.isEmpty()) {
         for (const QString& conflit : bilan.conflits)
             environnement.erreur(conflit);
-        throw EchecCommande(Statut::Serveur,
+        throw EchecCommande(Statut::Base,
                             u"Publication incomplète sur « %1 » : %2 refusé deux fois (412), "
                             u"l'événement changeant sur le serveur."_s.arg(
                                 client.adresse(), nombre(int(bilan.conflits.size()), u"envoi"_s)));

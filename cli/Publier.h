@@ -59,8 +59,8 @@ inline constexpr int kPremiereAnneePubliee = 2020;
 
 // Publishes `evenements` of dossier `dossier` to `cible`; on a terminal
 // shows the progress, then writes one line to `sortie`: so many added,
-// changed, deleted, unchanged. Throws EchecCommande (Statut::Serveur,
-// Statut::Ecriture for the state file) or Interruption on a stop.
+// changed, deleted, unchanged. Throws EchecCommande (Statut::Base for the
+// server, Statut::Ecriture for the state file) or Interruption on a stop.
 void publier(const CiblePublication& cible, const QList<EvenementPublie>& evenements,
              qint32 dossier, Sortie& sortie, const Environnement& environnement);
 

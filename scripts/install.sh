@@ -22,6 +22,9 @@ paquets=(
     at-spi2-core python3-pyatspi
     # The French locale of the tests, and the count of the files a run opens.
     locales strace
+    # Publication to CalDAV: the keyring's library, and the tests' server,
+    # certificate and independent clients.
+    qtkeychain-qt6-dev ca-certificates radicale openssl python3-caldav vdirsyncer khal
     "$@"
 )
 
