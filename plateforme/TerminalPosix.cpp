@@ -40,7 +40,7 @@ public:
             termios sans = m_avant;
             sans.c_lflag &= ~tcflag_t(ECHO);
             sans.c_lflag |= ECHONL;
-            m_coupe = ::tcsetattr(descripteur, TCSAFLUSH, &sans) == 0;
+            m_coupe = ::tcsetattr(descripteur, TCSANOW, &sans) == 0;
         }
     }
     SansEcho(const SansEcho&) = delete;
@@ -48,7 +48,7 @@ public:
     ~SansEcho()
     {
         if (m_coupe)
-            ::tcsetattr(m_descripteur, TCSAFLUSH, &m_avant);
+            ::tcsetattr(m_descripteur, TCSANOW, &m_avant);
     }
     bool coupe() const { return m_coupe; }
 
