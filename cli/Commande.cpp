@@ -142,6 +142,18 @@ void exporter(Collecte& collecte, const Releve& releve, Export& destination)
     destination.terminer();
 }
 
+// The entries that a calendar could not place, counted on standard error.
+void signalerLaissesDeCote(int laissesDeCote, const Environnement& environnement)
+{
+    if (laissesDeCote > 0) {
+        environnement.erreur(
+            laissesDeCote == 1
+                ? u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier."_s
+                : u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le "
+                  u"calendrier."_s.arg(laissesDeCote));
+    }
+}
+
 int executer(const QStringList& arguments, const Environnement& environnement)
 {
     const LectureOptions lecture = lireOptions(arguments);
@@ -190,7 +202,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     }
 
     // The calendar's UIDs are made of the record keys.
-    const bool avecCles = options.format == Format::Ics || publication;
+    const bool avecCles = options.format == Format::Ics;
     SessionAnniversaires session;
     const Demarre demarre =
         demarrer(session, options, avecCles, environnement, releve.aujourdhui(), releve.mois);
@@ -226,13 +238,16 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         return int(Statut::Reussite);
     }
 
-    int laissesDeCote = 0;
     if (publication) {
         ExportPublication aPublier(releve, options.rappel);
         exporter(collecte, releve, aPublier);
-        laissesDeCote = aPublier.laissesDeCote();
         publier(*publication, aPublier.evenements(), releve.dossier, sortie, environnement);
-    } else switch (options.format) {
+        signalerLaissesDeCote(aPublier.laissesDeCote(), environnement);
+        return int(Statut::Reussite);
+    }
+
+    int laissesDeCote = 0;
+    switch (options.format) {
     case Format::Texte: {
         ExportTexte texte(releve, sortie);
         exporter(collecte, releve, texte);
@@ -256,13 +271,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     }
     }
     sortie.terminer();
-    if (laissesDeCote > 0) {
-        environnement.erreur(
-            laissesDeCote == 1
-                ? u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier."_s
-                : u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le "
-                  u"calendrier."_s.arg(laissesDeCote));
-    }
+    signalerLaissesDeCote(laissesDeCote, environnement);
     return int(Statut::Reussite);
 }
 

@@ -181,10 +181,9 @@ std::optional<EvenementIcs> ComposeurIcs::evenement(const Anniversaire& annivers
         return std::nullopt;
     }
     // The first year must be a leap year for a 29 February to start in it.
-    const QDate premiere =
-        m_maniere.premiereAnnee && *m_maniere.premiereAnnee > origine.year()
-            ? QDate(*m_maniere.premiereAnnee, origine.month(), origine.day())
-            : origine;
+    const QDate premiere = m_maniere.premiereAnnee && *m_maniere.premiereAnnee > origine.year()
+                               ? QDate(*m_maniere.premiereAnnee, origine.month(), origine.day())
+                               : origine;
 
     const qint32 cle = anniversaire.cle.value_or(0);
     const int rang = ++m_occurrences[(quint64(anniversaire.genre) << 32) | quint32(cle)];
@@ -225,7 +224,8 @@ std::optional<EvenementIcs> ComposeurIcs::evenement(const Anniversaire& annivers
 
 bool uidDuDossier(const QString& uid, qint32 dossier)
 {
-    static const QRegularExpression forme(u"^(naissances|mariages|deces)-(\\d+)-\\d+(-\\d+)?@calendrino$"_s);
+    static const QRegularExpression forme(
+        u"^(naissances|mariages|deces)-(\\d+)-\\d+(-\\d+)?@calendrino$"_s);
     const QRegularExpressionMatch lue = forme.match(uid);
     return lue.hasMatch() && lue.captured(2) == QString::number(dossier);
 }

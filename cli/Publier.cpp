@@ -27,10 +27,11 @@ QUrl adresseVerifiee(const QString& texte)
                             u"Valeur incorrecte pour --publier : « %1 » (l'adresse http:// ou "
                             u"https:// d'un calendrier CalDAV)."_s.arg(texte));
     if (!url.password().isEmpty())
-        throw EchecCommande(Statut::Option,
-                            u"--publier : le mot de passe ne se donne pas dans l'adresse ; il vient "
-                            u"du trousseau (--enregistrer-mot-de-passe) ou de "
-                            u"CALENDRINO_MOT_DE_PASSE."_s);
+        throw EchecCommande(
+            Statut::Option,
+            u"--publier : le mot de passe ne se donne pas dans l'adresse ; il vient "
+            u"du trousseau (--enregistrer-mot-de-passe) ou de "
+            u"CALENDRINO_MOT_DE_PASSE."_s);
     return url;
 }
 
@@ -74,15 +75,14 @@ CiblePublication preparerPublication(const Options& options)
     const QString utilisateur = utilisateurDe(options, cible.calendrier);
     if (!utilisateur.isEmpty()) {
         const QString adresse = adresseAffichee(cible.calendrier);
-        const LectureMotDePasse lecture =
-            lireMotDePasse(compteCalendrier(utilisateur, adresse));
+        const LectureMotDePasse lecture = lireMotDePasse(compteCalendrier(utilisateur, adresse));
         if (!lecture.motDePasse)
             throw EchecCommande(
                 Statut::Option,
                 u"Aucun mot de passe pour « %1 » sur « %2 » (%3). Enregistrez-le avec "
                 u"calendrino-cli --publier URL --utilisateur NOM --enregistrer-mot-de-passe, ou "
                 u"donnez-le dans la variable CALENDRINO_MOT_DE_PASSE."_s.arg(utilisateur, adresse,
-                                                                            lecture.raison));
+                                                                             lecture.raison));
         cible.compte = ClientCalDav::Compte{utilisateur, *lecture.motDePasse};
     }
     return cible;
@@ -140,9 +140,8 @@ void publier(const CiblePublication& cible, const QList<EvenementPublie>& evenem
     }
 
     QString ligne = u"Publication sur « %1 » : %2, %3, %4, %5"_s.arg(
-        client.adresse(), nombre(bilan.ajoutes, u"ajouté"_s),
-        nombre(bilan.modifies, u"modifié"_s), nombre(bilan.supprimes, u"supprimé"_s),
-        nombre(bilan.inchanges, u"inchangé"_s));
+        client.adresse(), nombre(bilan.ajoutes, u"ajouté"_s), nombre(bilan.modifies, u"modifié"_s),
+        nombre(bilan.supprimes, u"supprimé"_s), nombre(bilan.inchanges, u"inchangé"_s));
     if (bilan.laisses > 0)
         ligne += u", "_s + nombre(bilan.laisses, u"laissé"_s) +
                  u" à la place prise par un autre client"_s;

@@ -132,9 +132,9 @@ QString ClientCalDav::cheminDe(const QString& nom) const
     return m_collection.path() + nom;
 }
 
-ClientCalDav::Reponse
-ClientCalDav::envoyer(const QByteArray& methode, const QString& chemin, const QByteArray& corps,
-                      const QList<std::pair<QByteArray, QByteArray>>& entetes)
+ClientCalDav::Reponse ClientCalDav::envoyer(const QByteArray& methode, const QString& chemin,
+                                            const QByteArray& corps,
+                                            const QList<std::pair<QByteArray, QByteArray>>& entetes)
 {
     QUrl url = m_collection;
     url.setPath(chemin);
@@ -179,12 +179,11 @@ ClientCalDav::envoyer(const QByteArray& methode, const QString& chemin, const QB
         // No HTTP answer: the connection, the name or TLS failed.
         const QString raison = reponse->errorString();
         const bool tls = reponse->error() == QNetworkReply::SslHandshakeFailedError;
-        throw ErreurPublication(ErreurPublication::Cause::Serveur,
-                                u"Publication impossible sur « %1 » : %2 (%3)."_s.arg(
-                                    adresse(),
-                                    tls ? u"échec de la connexion TLS"_s
-                                        : u"le serveur ne répond pas"_s,
-                                    raison));
+        throw ErreurPublication(
+            ErreurPublication::Cause::Serveur,
+            u"Publication impossible sur « %1 » : %2 (%3)."_s.arg(
+                adresse(), tls ? u"échec de la connexion TLS"_s : u"le serveur ne répond pas"_s,
+                raison));
     }
     return lue;
 }
@@ -195,19 +194,20 @@ void ClientCalDav::refus(const QByteArray& methode, const QString& chemin,
     QUrl url = m_collection;
     url.setPath(chemin);
     const QString sens = sensDuStatut(reponse.statut);
-    throw ErreurPublication(
-        ErreurPublication::Cause::Serveur,
-        u"Publication impossible sur « %1 » : %2 %3%4."_s.arg(
-            url.toString(QUrl::RemoveUserInfo), QString::fromLatin1(methode),
-            QString::number(reponse.statut), sens.isEmpty() ? QString() : u" ("_s + sens + u')'));
+    throw ErreurPublication(ErreurPublication::Cause::Serveur,
+                            u"Publication impossible sur « %1 » : %2 %3%4."_s.arg(
+                                url.toString(QUrl::RemoveUserInfo), QString::fromLatin1(methode),
+                                QString::number(reponse.statut),
+                                sens.isEmpty() ? QString() : u" ("_s + sens + u')'));
 }
 
 bool ClientCalDav::assurerCalendrier()
 {
     const QByteArray demande = R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:"><d:prop><d:resourcetype/></d:prop></d:propfind>)";
-    const Reponse lue = envoyer("PROPFIND", m_collection.path(), demande,
-                                {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}});
+    const Reponse lue =
+        envoyer("PROPFIND", m_collection.path(), demande,
+                {{"Depth", "0"}, {"Content-Type", "application/xml; charset=utf-8"}});
     if (lue.statut == 207)
         return false;
     if (lue.statut != 404)
@@ -222,8 +222,9 @@ QHash<QString, QByteArray> ClientCalDav::lister()
 {
     const QByteArray demande = R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>)";
-    const Reponse lue = envoyer("PROPFIND", m_collection.path(), demande,
-                                {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}});
+    const Reponse lue =
+        envoyer("PROPFIND", m_collection.path(), demande,
+                {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}});
     if (lue.statut != 207)
         refus("PROPFIND", m_collection.path(), lue);
     QHash<QString, QByteArray> ressources;
@@ -233,9 +234,10 @@ QHash<QString, QByteArray> ClientCalDav::lister()
                 ressources.insert(reponse.chemin, reponse.etag);
         }
     } catch (const std::runtime_error& erreur) {
-        throw ErreurPublication(ErreurPublication::Cause::Serveur,
-                                u"Publication impossible sur « %1 » : réponse illisible à "
-                                u"PROPFIND (%2)."_s.arg(adresse(), QString::fromUtf8(erreur.what())));
+        throw ErreurPublication(
+            ErreurPublication::Cause::Serveur,
+            u"Publication impossible sur « %1 » : réponse illisible à "
+            u"PROPFIND (%2)."_s.arg(adresse(), QString::fromUtf8(erreur.what())));
     }
     return ressources;
 }
@@ -276,11 +278,11 @@ QHash<QString, ClientCalDav::Ressource> ClientCalDav::lire(const QStringList& ch
 ClientCalDav::Ecriture ClientCalDav::deposer(const QString& chemin, const QByteArray& donnees,
                                              Condition condition, const QByteArray& etag)
 {
-    const Reponse lue = envoyer(
-        "PUT", chemin, donnees,
-        {{"Content-Type", "text/calendar; charset=utf-8"},
-         condition == Condition::Absente ? std::pair{"If-None-Match"_ba, "*"_ba}
-                                         : std::pair{"If-Match"_ba, etag}});
+    const Reponse lue =
+        envoyer("PUT", chemin, donnees,
+                {{"Content-Type", "text/calendar; charset=utf-8"},
+                 condition == Condition::Absente ? std::pair{"If-None-Match"_ba, "*"_ba}
+                                                 : std::pair{"If-Match"_ba, etag}});
     if (lue.statut == 412)
         return {false, {}};
     if (lue.statut != 201 && lue.statut != 204 && lue.statut != 200)

@@ -28,8 +28,8 @@ QString dossierEtat()
 
 QString fichierEtat(const QString& calendrier, const QString& utilisateur, qint32 dossier)
 {
-    const QByteArray cle = (calendrier + u'\n' + utilisateur + u'\n' + QString::number(dossier))
-                               .toUtf8();
+    const QByteArray cle =
+        (calendrier + u'\n' + utilisateur + u'\n' + QString::number(dossier)).toUtf8();
     const QByteArray nom =
         QCryptographicHash::hash(cle, QCryptographicHash::Sha256).toHex().first(16);
     return dossierEtat() + u"/publication-"_s + QString::fromLatin1(nom) + u".json"_s;
@@ -68,9 +68,9 @@ void ecrireEtat(const QString& fichier, const EtatPublication& etat)
             .toJson(QJsonDocument::Compact);
 
     const auto echec = [&fichier](const QString& raison) {
-        return ErreurPublication(ErreurPublication::Cause::Etat,
-                                 u"Impossible d'écrire l'état de la publication « %1 » : %2"_s.arg(
-                                     fichier, raison));
+        return ErreurPublication(
+            ErreurPublication::Cause::Etat,
+            u"Impossible d'écrire l'état de la publication « %1 » : %2"_s.arg(fichier, raison));
     };
     const QString dossier = QFileInfo(fichier).path();
     if (!QDir().mkpath(dossier))

@@ -167,9 +167,9 @@ Publication::Issue Publication::deposer(const EvenementPublie& evenement, const 
                                         bool existante, const QByteArray& etag)
 {
     using Condition = ClientCalDav::Condition;
-    ClientCalDav::Ecriture ecriture = m_client.deposer(
-        chemin, evenement.donnees, existante ? Condition::EtiquetteEgale : Condition::Absente,
-        etag);
+    ClientCalDav::Ecriture ecriture =
+        m_client.deposer(chemin, evenement.donnees,
+                         existante ? Condition::EtiquetteEgale : Condition::Absente, etag);
     if (!ecriture.faite) {
         // Changed in between: read again, once.
         const QHash<QString, ClientCalDav::Ressource> lue = m_client.lire({chemin});

@@ -27,11 +27,10 @@ RadicaleDeTest::RadicaleDeTest(bool tls) : m_tls(tls)
     QString serveur = u"hosts = 127.0.0.1:%1\n"_s.arg(m_port);
     if (m_tls) {
         QProcess openssl;
-        openssl.start(u"openssl"_s,
-                      {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
-                       u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s, u"-addext"_s,
-                       u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s,
-                       m_dossier.filePath(u"cle.pem"_s), u"-out"_s, certificat()});
+        openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s,
+                                     u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
+                                     u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s,
+                                     m_dossier.filePath(u"cle.pem"_s), u"-out"_s, certificat()});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             m_erreurPreparation =
                 u"openssl : "_s + QString::fromLocal8Bit(openssl.readAllStandardError());

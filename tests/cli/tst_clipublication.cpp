@@ -26,8 +26,8 @@ const QString kMaintenant = u"2009-02-09 10:00:00"_s;
 const QString kAnneeSuivante = u"2010-02-09 10:00:00"_s;
 // The same entries whatever the date of the run: every birth and marriage,
 // every death.
-const QStringList kSelection{u"--naissances"_s, u"tous"_s, u"--mariages"_s, u"tous"_s,
-                             u"--deces-depuis"_s, u"0"_s};
+const QStringList kSelection{u"--naissances"_s, u"tous"_s,           u"--mariages"_s,
+                             u"tous"_s,         u"--deces-depuis"_s, u"0"_s};
 
 QString script(const QString& nom)
 {
@@ -41,9 +41,9 @@ public:
     Mandataire(quint16 portServeur, const QString& journal, const QString& maniere)
         : m_journal(journal)
     {
-        m_processus.start(QStringLiteral(CALENDRINO_PYTHON3),
-                          {script(u"mandataire.py"_s), QString::number(portServeur), journal,
-                           maniere});
+        m_processus.start(
+            QStringLiteral(CALENDRINO_PYTHON3),
+            {script(u"mandataire.py"_s), QString::number(portServeur), journal, maniere});
         if (m_processus.waitForReadyRead(30000))
             m_port = quint16(m_processus.readLine().trimmed().toUInt());
     }
@@ -109,8 +109,7 @@ QHash<QString, QString> evenementsIcs(const QByteArray& ics)
         const qsizetype fin = texte.indexOf(u"END:VEVENT"_s, debut);
         QStringList lignes = texte.mid(debut, fin - debut).split(u"\r\n"_s);
         lignes.removeIf([](const QString& ligne) { return ligne.startsWith(u"DTSTAMP:"_s); });
-        const QString uid =
-            lignes.filter(QRegularExpression(u"^UID:"_s)).value(0).mid(4);
+        const QString uid = lignes.filter(QRegularExpression(u"^UID:"_s)).value(0).mid(4);
         evenements.insert(uid, lignes.join(u'\n'));
         debut = fin;
     }
@@ -140,10 +139,9 @@ std::pair<int, QByteArray> requeteHttp(const QByteArray& methode, const QString&
 {
     QNetworkAccessManager reseau;
     QNetworkRequest requete{QUrl(url)};
-    requete.setRawHeader("Authorization",
-                         "Basic " + (QByteArray(RadicaleDeTest::utilisateur) + ':' +
-                                     RadicaleDeTest::motDePasse)
-                                        .toBase64());
+    requete.setRawHeader("Authorization", "Basic " + (QByteArray(RadicaleDeTest::utilisateur) +
+                                                      ':' + RadicaleDeTest::motDePasse)
+                                                         .toBase64());
     requete.setRawHeader("Content-Type", "text/calendar; charset=utf-8");
     const std::unique_ptr<QNetworkReply> reponse(reseau.sendCustomRequest(requete, methode, corps));
     QEventLoop boucle;
@@ -159,8 +157,8 @@ QByteArray evenementAutre(const QString& uid, const QString& resume)
     return u"BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Famille//Telephone//FR\r\n"
            u"BEGIN:VEVENT\r\nUID:%1\r\nDTSTAMP:20090101T000000Z\r\n"
            u"DTSTART;VALUE=DATE:20090214\r\nSUMMARY:%2\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"_s
-        .arg(uid, resume)
-        .toUtf8();
+               .arg(uid, resume)
+               .toUtf8();
 }
 
 struct Lecture
@@ -230,8 +228,7 @@ void TestCliPublication::initTestCase()
 {
     QVERIFY(m_dossier.isValid());
     CREER_BASE(m_dossier.filePath(u"famille.fdb"_s), {u"famille.sql"_s});
-    CREER_BASE(m_dossier.filePath(u"corrigee.fdb"_s),
-               {u"famille.sql"_s, u"cli/corrections.sql"_s});
+    CREER_BASE(m_dossier.filePath(u"corrigee.fdb"_s), {u"famille.sql"_s, u"cli/corrections.sql"_s});
     CREER_BASE(m_dossier.filePath(u"depart.fdb"_s),
                {u"famille.sql"_s, u"cli/corrections.sql"_s, u"cli/depart.sql"_s});
     for (const QString& base : {u"famille"_s, u"corrigee"_s, u"depart"_s})
@@ -253,13 +250,12 @@ QString TestCliPublication::registre(const QString& base)
 }
 
 AideCli::Resultat TestCliPublication::publier(const QString& base, const QString& url,
-                                              const QString& maintenant,
-                                              const QStringList& autres)
+                                              const QString& maintenant, const QStringList& autres)
 {
     AideCli::Lancement lancement;
-    lancement.variables = {{u"CALENDRINO_MOT_DE_PASSE"_s,
-                            QString::fromLatin1(RadicaleDeTest::motDePasse)},
-                           {u"XDG_STATE_HOME"_s, m_etat}};
+    lancement.variables = {
+        {u"CALENDRINO_MOT_DE_PASSE"_s, QString::fromLatin1(RadicaleDeTest::motDePasse)},
+        {u"XDG_STATE_HOME"_s, m_etat}};
     return AideCli::lancer(QStringList{u"--publier"_s, url, u"--utilisateur"_s,
                                        QString::fromLatin1(RadicaleDeTest::utilisateur)} +
                                kSelection + autres,
@@ -268,9 +264,9 @@ AideCli::Resultat TestCliPublication::publier(const QString& base, const QString
 
 QByteArray TestCliPublication::exportIcs(const QString& base)
 {
-    const AideCli::Resultat ics = AideCli::lancer(
-        QStringList{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s} + kSelection, registre(base),
-        kMaintenant);
+    const AideCli::Resultat ics =
+        AideCli::lancer(QStringList{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s} + kSelection,
+                        registre(base), kMaintenant);
     if (ics.statut != 0)
         qFatal("export ics : %s", qPrintable(ics.erreurs));
     return ics.sortie;
@@ -296,8 +292,8 @@ void TestCliPublication::publicationsSuccessives()
     QCOMPARE(envois.size(), famille.size());
     QVERIFY(envois.filter(u" 201 If-None-Match"_s).size() == envois.size());
     QCOMPARE(QString::fromUtf8(run.sortie),
-             u"Publication sur « %1 » : %2 ajoutés, 0 modifié, 0 supprimé, 0 inchangé.\n"_s.arg(
-                 calendrier)
+             u"Publication sur « %1 » : %2 ajoutés, 0 modifié, 0 supprimé, 0 inchangé.\n"_s
+                 .arg(calendrier)
                  .arg(famille.size()));
     QVERIFY(!run.erreurs.contains(QString::fromLatin1(RadicaleDeTest::motDePasse)));
 
@@ -420,16 +416,16 @@ void TestCliPublication::refus_data()
     QTest::newRow("mot de passe refusé")
         << radicale + u"marie/refus/"_s << u"pas-le-bon"_s << false << 1 << u"401"_s;
     QTest::newRow("calendrier d'un autre compte")
-        << radicale + u"paul/famille/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse)
-        << false << 1 << u"403"_s;
+        << radicale + u"paul/famille/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse) << false
+        << 1 << u"403"_s;
     QTest::newRow("serveur arrêté") << u"http://127.0.0.1:%1/marie/famille/"_s.arg(libre)
-                                    << QString::fromLatin1(RadicaleDeTest::motDePasse) << false
-                                    << 1 << u"le serveur ne répond pas"_s;
+                                    << QString::fromLatin1(RadicaleDeTest::motDePasse) << false << 1
+                                    << u"le serveur ne répond pas"_s;
     QTest::newRow("sans mot de passe")
         << radicale + u"marie/famille/"_s << u"-"_s << false << 2 << u"Aucun mot de passe"_s;
     QTest::newRow("mot de passe dans l'adresse")
-        << u"http://marie:%1@127.0.0.1:%2/marie/famille/"_s.arg(
-               QString::fromLatin1(RadicaleDeTest::motDePasse))
+        << u"http://marie:%1@127.0.0.1:%2/marie/famille/"_s
+               .arg(QString::fromLatin1(RadicaleDeTest::motDePasse))
                .arg(m_radicale.port())
         << QString::fromLatin1(RadicaleDeTest::motDePasse) << false << 2
         << u"le mot de passe ne se donne pas dans l'adresse"_s;
@@ -460,11 +456,11 @@ void TestCliPublication::refus()
     lancement.ajuster = [](QProcessEnvironment& environnement) {
         environnement.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     };
-    const AideCli::Resultat run = AideCli::lancer(
-        QStringList{u"--publier"_s, url, u"--utilisateur"_s,
-                    QString::fromLatin1(RadicaleDeTest::utilisateur)} +
-            kSelection,
-        registre(u"famille"_s), kMaintenant, lancement);
+    const AideCli::Resultat run =
+        AideCli::lancer(QStringList{u"--publier"_s, url, u"--utilisateur"_s,
+                                    QString::fromLatin1(RadicaleDeTest::utilisateur)} +
+                            kSelection,
+                        registre(u"famille"_s), kMaintenant, lancement);
     QCOMPARE(run.statut, statut);
     QVERIFY2(run.erreurs.contains(message), qPrintable(run.erreurs));
     // The calendar named, never the password.
@@ -492,8 +488,8 @@ void TestCliPublication::conflit()
     QFETCH(QString, maniere);
     QFETCH(int, statut);
 
-    const QSet<QString> corriges = changes(evenementsIcs(exportIcs(u"famille"_s)),
-                                           evenementsIcs(exportIcs(u"corrigee"_s)));
+    const QSet<QString> corriges =
+        changes(evenementsIcs(exportIcs(u"famille"_s)), evenementsIcs(exportIcs(u"corrigee"_s)));
     const QString chemin = u"marie/%1/"_s.arg(maniere);
     AideCli::Resultat run = publier(u"famille"_s, m_radicale.url(chemin));
     QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
@@ -530,9 +526,9 @@ void TestCliPublication::arretEnCours()
     const QString chemin = u"marie/arret/"_s;
 
     AideCli::Lancement lancement;
-    lancement.variables = {{u"CALENDRINO_MOT_DE_PASSE"_s,
-                            QString::fromLatin1(RadicaleDeTest::motDePasse)},
-                           {u"XDG_STATE_HOME"_s, m_etat}};
+    lancement.variables = {
+        {u"CALENDRINO_MOT_DE_PASSE"_s, QString::fromLatin1(RadicaleDeTest::motDePasse)},
+        {u"XDG_STATE_HOME"_s, m_etat}};
     QProcess cli;
     AideCli::preparer(cli,
                       QStringList{u"--publier"_s, lent.url(chemin), u"--utilisateur"_s,
@@ -569,10 +565,10 @@ void TestCliPublication::arretEnCours()
         QVERIFY(evenements.size() >= 3);
         for (auto it = evenements.begin(); it != evenements.end(); ++it) {
             const QJsonObject envoi = it.value().toObject();
-            QCOMPARE(requeteHttp("GET", m_radicale.url(envoi.value(u"chemin"_s)
-                                                           .toString()
-                                                           .mid(1)
-                                                           .replace(u"@"_s, u"%40"_s))),
+            QCOMPARE(requeteHttp(
+                         "GET",
+                         m_radicale.url(
+                             envoi.value(u"chemin"_s).toString().mid(1).replace(u"@"_s, u"%40"_s))),
                      std::pair(200, envoi.value(u"etag"_s).toString().toLatin1()));
         }
     }
@@ -605,8 +601,7 @@ void TestCliPublication::tls()
     RadicaleDeTest securise(true);
     VERIFIER_RADICALE(securise.demarrer());
     // The certificate is valid today only: the run's clock is today's.
-    const QString aujourdhui =
-        QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
+    const QString aujourdhui = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
     QStringList ca;
     if (avecCa)
         ca << u"--ca"_s << securise.certificat();

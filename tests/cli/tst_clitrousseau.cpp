@@ -90,9 +90,9 @@ void TestCliTrousseau::enregistrerPuisPublier()
              publication.sortie.constData());
 
     // Another account has nothing stored.
-    const AideCli::Resultat autre = AideCli::lancer(
-        {u"--publier"_s, calendrier, u"--utilisateur"_s, u"paul"_s}, m_registre,
-        u"2009-02-09 10:00:00"_s, lancement);
+    const AideCli::Resultat autre =
+        AideCli::lancer({u"--publier"_s, calendrier, u"--utilisateur"_s, u"paul"_s}, m_registre,
+                        u"2009-02-09 10:00:00"_s, lancement);
     QCOMPARE(autre.statut, 2);
     QVERIFY2(autre.erreurs.contains(u"Aucun mot de passe pour « paul »"_s),
              qPrintable(autre.erreurs));

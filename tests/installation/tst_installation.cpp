@@ -412,11 +412,11 @@ void TestInstallation::tacheQuotidienne()
                         unites.filePath(unite + u".timer"_s)));
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"XDG_RUNTIME_DIR"_s, unites.path());
-    const Sortie verification = executer(QStringLiteral(CALENDRINO_SYSTEMD_ANALYZE),
-                                         {u"verify"_s, u"--user"_s, u"--man=no"_s,
-                                          unites.filePath(unite + u".service"_s),
-                                          unites.filePath(unite + u".timer"_s)},
-                                         environnement);
+    const Sortie verification =
+        executer(QStringLiteral(CALENDRINO_SYSTEMD_ANALYZE),
+                 {u"verify"_s, u"--user"_s, u"--man=no"_s, unites.filePath(unite + u".service"_s),
+                  unites.filePath(unite + u".timer"_s)},
+                 environnement);
     QVERIFY2(verification.statut == 0 && verification.texte.trimmed().isEmpty(),
              qPrintable(verification.texte));
 }
