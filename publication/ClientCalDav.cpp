@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
-#include <QSslError>
 #include <QTimer>
 #include <QXmlStreamReader>
 

@@ -11,8 +11,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkRequest;
-
 namespace calendrino {
 
 // What a publication needs of a CalDAV server (RFC 4791), one request at a
