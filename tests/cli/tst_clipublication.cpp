@@ -3,6 +3,7 @@
 #include "tests/cli/RadicaleDeTest.h"
 #include "tests/support/BaseDeTest.h"
 #include "tests/support/FichiersDeTest.h"
+#include "tests/support/Outil.h"
 #include "tests/support/Processus.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ QSet<QString> uidsDesChemins(const QStringList& requetes)
 QHash<QString, QString> evenementsIcs(const QByteArray& ics)
 {
     QHash<QString, QString> evenements;
-    const QString texte = QString::fromUtf8(ics);
+    const QString texte = QString::fromUtf8(ics).replace(u"\r\n "_s, QString());
     qsizetype debut = 0;
     while ((debut = texte.indexOf(u"BEGIN:VEVENT"_s, debut)) >= 0) {
         const qsizetype fin = texte.indexOf(u"END:VEVENT"_s, debut);
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void arretEnCours();
     void tls_data();
     void tls();
+    void lectureParKhal();
 
 private:
     QString registre(const QString& base);
@@ -614,6 +616,95 @@ void TestCliPublication::tls()
         QVERIFY2(run.erreurs.contains(u"TLS"_s), qPrintable(run.erreurs));
         QVERIFY2(run.erreurs.contains(securise.url(u"marie/tls/"_s)), qPrintable(run.erreurs));
     }
+}
+
+// The calendar synchronised by vdirsyncer into a folder, then listed by
+// khal, as a phone's calendar shows February.
+void TestCliPublication::lectureParKhal()
+{
+    EXIGER_OUTIL(CALENDRINO_VDIRSYNCER, "vdirsyncer");
+    EXIGER_OUTIL(CALENDRINO_KHAL, "khal");
+    const QString calendrier = m_radicale.url(u"marie/khal/"_s);
+    const AideCli::Resultat run = publier(u"famille"_s, calendrier);
+    QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString vdirsyncer = uR"([general]
+status_path = "%1/etat/"
+[pair famille]
+a = "famille_locale"
+b = "famille_serveur"
+collections = null
+[storage famille_locale]
+type = "filesystem"
+path = "%1/calendrier/"
+fileext = ".ics"
+[storage famille_serveur]
+type = "caldav"
+url = "%2"
+username = "%3"
+password = "%4"
+)"_s.arg(dossier.path(), calendrier, QString::fromLatin1(RadicaleDeTest::utilisateur),
+         QString::fromLatin1(RadicaleDeTest::motDePasse));
+    const QString khal = uR"([calendars]
+[[famille]]
+path = %1/calendrier/
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+)"_s.arg(dossier.path());
+    QVERIFY(calendrino::ecrireFichier(dossier.filePath(u"vdirsyncer.conf"_s), vdirsyncer.toUtf8()));
+    QVERIFY(calendrino::ecrireFichier(dossier.filePath(u"khal.conf"_s), khal.toUtf8()));
+    QVERIFY(QDir().mkpath(dossier.filePath(u"calendrier"_s)));
+
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(u"HOME"_s, dossier.path());
+    environnement.insert(u"XDG_DATA_HOME"_s, dossier.filePath(u"donnees"_s));
+    environnement.insert(u"XDG_CONFIG_HOME"_s, dossier.filePath(u"config"_s));
+    environnement.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+    const auto lancer = [&](const char* programme, const QStringList& arguments) {
+        QProcess processus;
+        processus.setProcessEnvironment(environnement);
+        processus.start(QString::fromUtf8(programme), arguments);
+        const std::optional<QString> echec = calendrino::attendreFin(processus, 120000);
+        if (echec)
+            return std::pair(-1, *echec);
+        return std::pair(processus.exitCode(), QString::fromUtf8(processus.readAllStandardOutput() +
+                                                                 processus.readAllStandardError()));
+    };
+    const QString configuration = dossier.filePath(u"vdirsyncer.conf"_s);
+    for (const QStringList& etape :
+         {QStringList{u"-c"_s, configuration, u"discover"_s, u"famille"_s},
+          QStringList{u"-c"_s, configuration, u"sync"_s}}) {
+        const auto [statut, sortie] = lancer(CALENDRINO_VDIRSYNCER, etape);
+        QVERIFY2(statut == 0, qPrintable(sortie));
+    }
+    const auto [statut, liste] =
+        lancer(CALENDRINO_KHAL, {u"-c"_s, dossier.filePath(u"khal.conf"_s), u"list"_s,
+                                 u"--format"_s, u"{start-date} {title}"_s, u"--day-format"_s,
+                                 QString(), u"2026-02-01"_s, u"2026-02-28"_s});
+    QVERIFY2(statut == 0, qPrintable(liste));
+
+    // What the ics export places in February, on its day of 2026.
+    QStringList attendues;
+    const QRegularExpression debut(u"DTSTART;VALUE=DATE:\\d{4}02(\\d{2})"_s);
+    const QRegularExpression resume(u"\nSUMMARY:([^\n]*)"_s);
+    for (const QString& evenement : evenementsIcs(exportIcs(u"famille"_s))) {
+        const QRegularExpressionMatch jour = debut.match(evenement);
+        if (jour.hasMatch())
+            attendues << u"2026-02-%1 %2"_s
+                             .arg(qMin(jour.captured(1).toInt(), 28), 2, 10, QChar(u'0'))
+                             .arg(resume.match(evenement).captured(1).replace(u"\\,"_s, u","_s));
+    }
+    QVERIFY(attendues.size() > 3);
+    attendues.sort();
+    QStringList lues = liste.split(u'\n', Qt::SkipEmptyParts);
+    lues.sort();
+    QCOMPARE(lues, attendues);
 }
 
 QTEST_GUILESS_MAIN(TestCliPublication)
