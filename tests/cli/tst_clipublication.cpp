@@ -134,9 +134,9 @@ QSet<QString> cles(const QHash<QString, QString>& evenements)
 }
 
 // One request to the server as another client would send it; the status
-// and the ETag.
+// and the ETag, and with `lu` the body.
 std::pair<int, QByteArray> requeteHttp(const QByteArray& methode, const QString& url,
-                                       const QByteArray& corps = {})
+                                       const QByteArray& corps = {}, QByteArray* lu = nullptr)
 {
     QNetworkAccessManager reseau;
     QNetworkRequest requete{QUrl(url)};
@@ -149,8 +149,23 @@ std::pair<int, QByteArray> requeteHttp(const QByteArray& methode, const QString&
     QObject::connect(reponse.get(), &QNetworkReply::finished, &boucle, &QEventLoop::quit);
     if (!reponse->isFinished())
         boucle.exec();
+    if (lu)
+        *lu = reponse->readAll();
     return {reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
             reponse->rawHeader("ETag")};
+}
+
+// Another client (a phone) edits one of our events: a comment added, our
+// mark kept, as calendar clients keep the properties they do not know.
+// The new ETag.
+QByteArray modifierCommeUnTelephone(const QString& url)
+{
+    QByteArray texte;
+    if (requeteHttp("GET", url, {}, &texte).first != 200)
+        return {};
+    texte.replace("END:VEVENT", "COMMENT:vu sur le téléphone de Paul\r\nEND:VEVENT");
+    const auto [statut, etag] = requeteHttp("PUT", url, texte);
+    return statut == 201 || statut == 204 ? etag : QByteArray();
 }
 
 QByteArray evenementAutre(const QString& uid, const QString& resume)
@@ -310,8 +325,26 @@ void TestCliPublication::publicationsSuccessives()
     QCOMPARE(statutAutre, 201);
     QCOMPARE(statutImitation, 201);
 
+    // A phone edits two of our events, one that the corrections will
+    // change and one that they leave as it is.
+    const QSet<QString> corriges = changes(famille, corrigee);
+    QVERIFY(!corriges.isEmpty());
+    QString intacte;
+    for (const QString& uid : cles(depart)) {
+        if (!corriges.contains(uid) && !changes(corrigee, depart).contains(uid))
+            intacte = uid;
+    }
+    QVERIFY(!intacte.isEmpty());
+    const auto urlDe = [this](const QString& uid) {
+        return m_radicale.url(u"marie/famille/"_s + QString(uid).replace(u"@"_s, u"%40"_s) +
+                              u".ics"_s);
+    };
+    const QByteArray etagIntacte = modifierCommeUnTelephone(urlDe(intacte));
+    QVERIFY(!etagIntacte.isEmpty());
+    QVERIFY(!modifierCommeUnTelephone(urlDe(*corriges.constBegin())).isEmpty());
+
     // Nothing changed, the same day and a year later (DTSTAMP differs, the
-    // start years do not move): no write at all.
+    // start years do not move): no write at all, the phone's edits kept.
     for (const QString& maintenant : {kMaintenant, kAnneeSuivante}) {
         run = publier(u"famille"_s, calendrier, maintenant);
         QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
@@ -325,9 +358,8 @@ void TestCliPublication::publicationsSuccessives()
     }
 
     // Names and dates corrected: only the events that say something else
-    // are sent, each replacing the one the server holds.
-    const QSet<QString> corriges = changes(famille, corrigee);
-    QVERIFY(!corriges.isEmpty());
+    // are sent, each replacing the one the server holds (the one the phone
+    // edited too, at its new ETag).
     QCOMPARE(cles(corrigee), cles(famille));
     run = publier(u"corrigee"_s, calendrier);
     QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
@@ -362,9 +394,11 @@ void TestCliPublication::publicationsSuccessives()
     QVERIFY(parMethode(requetes, u"DELETE"_s).isEmpty());
     QVERIFY(dossierEtat.exists(fichiers.constFirst()));
 
-    // The other client's events were never touched.
+    // The other client's events were never touched, nor the phone's edit
+    // of an event that the database did not change.
     QCOMPARE(requeteHttp("GET", autre), std::pair(200, etagAutre));
     QCOMPARE(requeteHttp("GET", imitation), std::pair(200, etagImitation));
+    QCOMPARE(requeteHttp("GET", urlDe(intacte)), std::pair(200, etagIntacte));
 
     // As a phone reads it: our events, once each, from a recent year on,
     // and theirs; a month asked for expands to the right days.
