@@ -22,6 +22,10 @@ const QString kCalDav = u"urn:ietf:params:xml:ns:caldav"_s;
 
 // A stop is seen within that many milliseconds.
 constexpr int kVeilleArret = 50;
+// A server that sends nothing for that long is taken as gone: a daily run
+// must not wait for ever. Radicale answers a new event in a 5,000-event
+// calendar in under a second.
+constexpr int kSilenceMax = 120000;
 // Paths read by one calendar-multiget.
 constexpr qsizetype kLectureParRequete = 100;
 
@@ -141,6 +145,7 @@ ClientCalDav::Reponse ClientCalDav::envoyer(const QByteArray& methode, const QSt
     QNetworkRequest requete(url);
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    requete.setTransferTimeout(kSilenceMax);
     if (m_compte) {
         const QByteArray jeton = (m_compte->utilisateur + u':' + m_compte->motDePasse).toUtf8();
         requete.setRawHeader("Authorization", "Basic " + jeton.toBase64());
