@@ -454,6 +454,9 @@ void TestCliPublication::refus_data()
     QTest::newRow("calendrier d'un autre compte")
         << radicale + u"paul/famille/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse) << false
         << 1 << u"403"_s;
+    QTest::newRow("calendrier impossible à créer")
+        << radicale + u"marie/absent/famille/"_s << QString::fromLatin1(RadicaleDeTest::motDePasse)
+        << false << 1 << u"MKCALENDAR 403"_s;
     QTest::newRow("serveur arrêté") << u"http://127.0.0.1:%1/marie/famille/"_s.arg(libre)
                                     << QString::fromLatin1(RadicaleDeTest::motDePasse) << false << 1
                                     << u"le serveur ne répond pas"_s;
