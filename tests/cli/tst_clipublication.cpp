@@ -224,6 +224,7 @@ private Q_SLOTS:
     void refus();
     void conflit_data();
     void conflit();
+    void placePrise();
     void arretEnCours();
     void tls_data();
     void tls();
@@ -555,6 +556,31 @@ void TestCliPublication::conflit()
         QVERIFY2(run.erreurs.contains(u"412"_s), qPrintable(run.erreurs));
         QVERIFY2(run.erreurs.contains(mandataire.url(chemin)), qPrintable(run.erreurs));
     }
+}
+
+// Another client's resource where one of our events would go, without our
+// mark: left as it is, counted, and every other event sent.
+void TestCliPublication::placePrise()
+{
+    const QHash<QString, QString> famille = evenementsIcs(exportIcs(u"famille"_s));
+    const QString uid = u"naissances-1-1@calendrino"_s;
+    QVERIFY(famille.contains(uid));
+    QCOMPARE(requeteHttp("MKCALENDAR", m_radicale.url(u"marie/place/"_s)).first, 201);
+    const QString place = m_radicale.url(u"marie/place/naissances-1-1%40calendrino.ics"_s);
+    const auto [statut, etag] = requeteHttp("PUT", place, evenementAutre(uid, u"Noté à la main"_s));
+    QCOMPARE(statut, 201);
+
+    for (int fois = 0; fois < 2; ++fois) {
+        const AideCli::Resultat run = publier(u"famille"_s, m_radicale.url(u"marie/place/"_s));
+        QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+        QVERIFY2(QString::fromUtf8(run.sortie)
+                     .endsWith(u"1 laissé à la place prise par un autre client.\n"_s),
+                 run.sortie.constData());
+        QVERIFY2(run.sortie.contains(fois == 0 ? QByteArray::number(famille.size() - 1) + " ajoutés"
+                                               : QByteArray("0 ajouté")),
+                 run.sortie.constData());
+    }
+    QCOMPARE(requeteHttp("GET", place), std::pair(200, etag));
 }
 
 void TestCliPublication::arretEnCours()
