@@ -225,6 +225,7 @@ private Q_SLOTS:
     void conflit_data();
     void conflit();
     void placePrise();
+    void progressionSurTerminal();
     void arretEnCours();
     void tls_data();
     void tls();
@@ -314,6 +315,8 @@ void TestCliPublication::publicationsSuccessives()
                  .arg(calendrier)
                  .arg(famille.size()));
     QVERIFY(!run.erreurs.contains(QString::fromLatin1(RadicaleDeTest::motDePasse)));
+    // No terminal: no progress.
+    QVERIFY2(!run.erreurs.contains(u"envois faits"_s), qPrintable(run.erreurs));
 
     // Another client's events in the same calendar: one of its own, and one
     // whose UID looks like ours but that does not carry our mark.
@@ -581,6 +584,42 @@ void TestCliPublication::placePrise()
                  run.sortie.constData());
     }
     QCOMPARE(requeteHttp("GET", place), std::pair(200, etag));
+}
+
+// On a terminal (the pseudo-terminal `script` gives), the upload says how
+// far it is and how long is left, then gives way to the summary; elsewhere
+// nothing but the summary.
+void TestCliPublication::progressionSurTerminal()
+{
+    EXIGER_OUTIL(CALENDRINO_SCRIPT, "bsdutils");
+    const int total = int(evenementsIcs(exportIcs(u"famille"_s)).size());
+    AideCli::Lancement lancement;
+    lancement.variables = {
+        {u"CALENDRINO_MOT_DE_PASSE"_s, QString::fromLatin1(RadicaleDeTest::motDePasse)},
+        {u"XDG_STATE_HOME"_s, m_etat}};
+    QProcess cli;
+    AideCli::preparer(cli,
+                      QStringList{u"--publier"_s, m_radicale.url(u"marie/terminal/"_s),
+                                  u"--utilisateur"_s,
+                                  QString::fromLatin1(RadicaleDeTest::utilisateur)} +
+                          kSelection,
+                      registre(u"famille"_s), kMaintenant, lancement);
+    QString ligne = u"'"_s + cli.program() + u"'"_s;
+    for (const QString& argument : cli.arguments())
+        ligne += u" '"_s + argument + u"'"_s;
+    cli.setProgram(QStringLiteral(CALENDRINO_SCRIPT));
+    cli.setArguments({u"-qec"_s, ligne, u"/dev/null"_s});
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start();
+    const std::optional<QString> echec = calendrino::attendreFin(cli, 120000);
+    QVERIFY2(!echec, qPrintable(echec.value_or(QString())));
+    const QString terminal = QString::fromUtf8(cli.readAll());
+    QVERIFY2(cli.exitCode() == 0, qPrintable(terminal));
+    for (const QString& attendu :
+         {u"\rPublication : 1 sur %1 envois faits\x1b[K"_s.arg(total),
+          u"\rPublication : %1 sur %2 envois faits, encore environ "_s.arg(total - 1).arg(total),
+          u"\r\x1b[KPublication sur"_s, u"%1 ajoutés"_s.arg(total)})
+        QVERIFY2(terminal.contains(attendu), qPrintable(terminal));
 }
 
 void TestCliPublication::arretEnCours()
