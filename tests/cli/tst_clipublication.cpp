@@ -604,12 +604,7 @@ void TestCliPublication::progressionSurTerminal()
                                   QString::fromLatin1(RadicaleDeTest::utilisateur)} +
                           kSelection,
                       registre(u"famille"_s), kMaintenant, lancement);
-    QString ligne = u"'"_s + cli.program() + u"'"_s;
-    for (const QString& argument : cli.arguments())
-        ligne += u" '"_s + argument + u"'"_s;
-    cli.setProgram(QStringLiteral(CALENDRINO_SCRIPT));
-    cli.setArguments({u"-qec"_s, ligne, u"/dev/null"_s});
-    cli.setProcessChannelMode(QProcess::MergedChannels);
+    AideCli::surUnTerminal(cli, QStringLiteral(CALENDRINO_SCRIPT));
     cli.start();
     const std::optional<QString> echec = calendrino::attendreFin(cli, 120000);
     QVERIFY2(!echec, qPrintable(echec.value_or(QString())));

@@ -64,12 +64,7 @@ void TestCliTrousseau::enregistrerPuisPublier()
     QProcess cli;
     AideCli::preparer(cli, compte + QStringList{u"--enregistrer-mot-de-passe"_s}, m_registre,
                       u"2009-02-09 10:00:00"_s, lancement);
-    QString ligne = u"'"_s + cli.program() + u"'"_s;
-    for (const QString& argument : cli.arguments())
-        ligne += u" '"_s + argument + u"'"_s;
-    cli.setProgram(QStringLiteral(CALENDRINO_SCRIPT));
-    cli.setArguments({u"-qec"_s, ligne, u"/dev/null"_s});
-    cli.setProcessChannelMode(QProcess::MergedChannels);
+    AideCli::surUnTerminal(cli, QStringLiteral(CALENDRINO_SCRIPT));
     cli.start();
     QVERIFY(cli.waitForStarted());
     QByteArray terminal;
