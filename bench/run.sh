@@ -220,6 +220,8 @@ done
 { echo; "$racine/bench/reglages.sh"; } >> "$travail/resultats.md"
 # The close family against the whole dossier, in a section of its own.
 { echo; "$racine/bench/famille.sh" "${tailles[@]}"; } >> "$travail/resultats.md"
+# Publication to a local CalDAV server, in a section of its own.
+{ echo; "$racine/bench/publication.sh"; } >> "$travail/resultats.md"
 cat "$travail/resultats.md"
 # The notes written by hand after a run are kept.
 if [ -f "$racine/bench/RESULTS.md" ]; then

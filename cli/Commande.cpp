@@ -10,6 +10,7 @@
 #include "cli/LigneDeCommande.h"
 #include "cli/Notification.h"
 #include "cli/Options.h"
+#include "cli/Publier.h"
 #include "cli/Sortie.h"
 #include "core/Collecte.h"
 #include "core/Export.h"
@@ -163,6 +164,18 @@ void exporter(Collecte& collecte, const Releve& releve, Export& destination)
     destination.terminer();
 }
 
+// The entries that a calendar could not place, counted on standard error.
+void signalerLaissesDeCote(int laissesDeCote, const Environnement& environnement)
+{
+    if (laissesDeCote > 0) {
+        environnement.erreur(
+            laissesDeCote == 1
+                ? u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier."_s
+                : u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le "
+                  u"calendrier."_s.arg(laissesDeCote));
+    }
+}
+
 int executer(const QStringList& arguments, const Environnement& environnement)
 {
     const LectureOptions lecture = lireOptions(arguments);
@@ -182,6 +195,12 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         break;
     }
     const Options& options = lecture.options;
+    if (options.enregistrerMotDePasse)
+        return enregistrerMotDePasseCalendrier(options, environnement);
+    // The calendar and its password are checked before the database opens.
+    std::optional<CiblePublication> publication;
+    if (options.publier)
+        publication = preparerPublication(options);
     // What can be known before the database opens is refused before the
     // output is opened: a named pipe's reader is then not kept waiting.
     if (options.sortie) {
@@ -199,7 +218,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     Releve releve;
     releve.maintenant = environnement.maintenant();
     releve.mois = options.mois.value_or(releve.aujourdhui().month());
-    if (options.tousLesMois) {
+    if (options.tousLesMois || (publication && !options.mois && !options.prochains)) {
         releve.etendue = Releve::Etendue::TousLesMois;
         releve.mois = 1;
     } else if (options.prochains || options.notifier) {
@@ -249,6 +268,14 @@ int executer(const QStringList& arguments, const Environnement& environnement)
         return int(Statut::Reussite);
     }
 
+    if (publication) {
+        ExportPublication aPublier(releve, options.rappel);
+        exporter(collecte, releve, aPublier);
+        publier(*publication, aPublier.evenements(), releve.dossier, sortie, environnement);
+        signalerLaissesDeCote(aPublier.laissesDeCote(), environnement);
+        return int(Statut::Reussite);
+    }
+
     int laissesDeCote = 0;
     switch (options.format) {
     case Format::Texte: {
@@ -281,13 +308,7 @@ int executer(const QStringList& arguments, const Environnement& environnement)
     }
     }
     sortie.terminer();
-    if (laissesDeCote > 0) {
-        environnement.erreur(
-            laissesDeCote == 1
-                ? u"1 anniversaire sans jour ou sans année n'a pu être placé dans le calendrier."_s
-                : u"%1 anniversaires sans jour ou sans année n'ont pu être placés dans le "
-                  u"calendrier."_s.arg(laissesDeCote));
-    }
+    signalerLaissesDeCote(laissesDeCote, environnement);
     return int(Statut::Reussite);
 }
 

@@ -9,7 +9,9 @@ namespace calendrino {
 // The exit statuses of calendrino-cli.
 enum class Statut : int {
     Reussite = 0,
-    Base = 1,     // the database could not be opened, or a list could not be read
+    // The database could not be opened, or a list could not be read; or the
+    // calendar server refused or did not answer a publication.
+    Base = 1,
     Option = 2,   // a bad option or value
     Registre = 3, // the settings store failed
     Ecriture = 4, // the output could not be written

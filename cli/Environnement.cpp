@@ -1,5 +1,6 @@
 #include "cli/Environnement.h"
 
+#include "plateforme/Terminal.h"
 #include "settings/ErreurRegistre.h"
 #include "settings/Registre.h"
 #include "settings/RegistreFichier.h"
@@ -17,6 +18,16 @@ bool ecrireSortieStandard(const QByteArray& octets)
 void ecrireErreurStandard(const QString& ligne)
 {
     const QByteArray octets = ligne.toUtf8() + '\n';
+    std::fwrite(octets.constData(), 1, std::size_t(octets.size()), stderr);
+    std::fflush(stderr);
+}
+
+void afficherProgression(const QString& texte)
+{
+    if (!erreurSurTerminal())
+        return;
+    // Back to the start of the line, the text, the rest of the line cleared.
+    const QByteArray octets = '\r' + texte.toUtf8() + "\x1b[K";
     std::fwrite(octets.constData(), 1, std::size_t(octets.size()), stderr);
     std::fflush(stderr);
 }

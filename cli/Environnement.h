@@ -16,6 +16,9 @@ namespace calendrino {
 bool ecrireSortieStandard(const QByteArray& octets);
 // One message line on standard error.
 void ecrireErreurStandard(const QString& ligne);
+// On a terminal, `texte` in place of the progress line shown so far (an
+// empty text clears it); nothing elsewhere.
+void afficherProgression(const QString& texte);
 // The current user's settings file, read once for the run: calendrino-cli
 // never writes the settings, however many values the start-up asks for.
 std::unique_ptr<Registre> registreLuUneFois();
@@ -39,6 +42,8 @@ struct Environnement : Monde
     std::function<bool()> sortieEstUnTerminal = sortieStandardEstUnTerminal;
     // Writes one message line to standard error.
     std::function<void(const QString& ligne)> erreur = ecrireErreurStandard;
+    // Shows how far a long run is, on a terminal.
+    std::function<void(const QString& texte)> progression = afficherProgression;
 };
 
 } // namespace calendrino

@@ -1,202 +1,27 @@
 #include "cli/FormatIcs.h"
 
 #include "cli/Sortie.h"
-#include "core/Calendrier.h"
-#include "core/SautsDeLigne.h"
-
-#include <QStringList>
-
-#include <libical/ical.h>
-
-#include <memory>
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace calendrino {
 
-namespace {
-
-struct LibereComposant
-{
-    void operator()(icalcomponent* composant) const { icalcomponent_free(composant); }
-};
-using Composant = std::unique_ptr<icalcomponent, LibereComposant>;
-
-struct LibereTampon
-{
-    void operator()(char* tampon) const { icalmemory_free_buffer(tampon); }
-};
-
-QByteArray enIcal(const icalcomponent* composant)
-{
-    const std::unique_ptr<char, LibereTampon> texte(
-        icalcomponent_as_ical_string_r(const_cast<icalcomponent*>(composant)));
-    return QByteArray(texte.get());
-}
-
-icaltimetype jourIcal(const QDate& date)
-{
-    icaltimetype jour = icaltime_null_date();
-    jour.year = date.year();
-    jour.month = date.month();
-    jour.day = date.day();
-    return jour;
-}
-
-icaltimetype instantUtc(const QDateTime& moment)
-{
-    const QDateTime utc = moment.toUTC();
-    icaltimetype instant = icaltime_null_time();
-    instant.year = utc.date().year();
-    instant.month = utc.date().month();
-    instant.day = utc.date().day();
-    instant.hour = utc.time().hour();
-    instant.minute = utc.time().minute();
-    instant.second = utc.time().second();
-    instant.zone = icaltimezone_get_utc_timezone();
-    return instant;
-}
-
-QString texteOuVide(const std::optional<QString>& texte)
-{
-    // Each control character made a blank: RFC 5545 allows none in a value,
-    // libical writes some as they are, drops carriage returns and takes
-    // U+0000 for the end of the text.
-    return sansCaracteresDeControle(texte.value_or(QString())).trimmed();
-}
-
-QString ouSansNom(const QString& nom)
-{
-    return nom.isEmpty() ? u"sans nom"_s : nom;
-}
-
-QString resume(const Anniversaire& anniversaire)
-{
-    QString qui;
-    QString quoi;
-    switch (anniversaire.genre) {
-    case Genre::Naissance:
-    case Genre::Deces: {
-        QStringList noms;
-        for (const QString& nom : {texteOuVide(anniversaire.prenom), texteOuVide(anniversaire.nom)})
-            if (!nom.isEmpty())
-                noms << nom;
-        qui = ouSansNom(noms.join(u' '));
-        quoi = anniversaire.genre == Genre::Naissance ? u"naissance"_s : u"décès"_s;
-        break;
-    }
-    case Genre::Mariage:
-        qui = ouSansNom(texteOuVide(anniversaire.mari)) + u" et "_s +
-              ouSansNom(texteOuVide(anniversaire.femme));
-        quoi = u"mariage"_s;
-        break;
-    }
-    return u"Anniversaire de %1 : %2 (%3)"_s.arg(quoi, qui, QString::number(*anniversaire.annee));
-}
-
-icalproperty* repetitionAnnuelle(const QDate& origine)
-{
-    icalrecurrencetype regle;
-    icalrecurrencetype_clear(&regle);
-    regle.freq = ICAL_YEARLY_RECURRENCE;
-    if (origine.month() == 2 && origine.day() == 29) {
-        // Every year on the last day of February.
-        regle.by_month[0] = 2;
-        regle.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
-        regle.by_month_day[0] = -1;
-        regle.by_month_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
-    }
-    return icalproperty_new_rrule(regle);
-}
-
-Composant alarme(int jours, const QByteArray& description)
-{
-    Composant valarm(icalcomponent_new_valarm());
-    icalcomponent_add_property(valarm.get(), icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icalcomponent_add_property(valarm.get(), icalproperty_new_description(description.constData()));
-    icaltriggertype declencheur;
-    declencheur.time = icaltime_null_time();
-    declencheur.duration = icaldurationtype_null_duration();
-    declencheur.duration.is_neg = jours > 0 ? 1 : 0;
-    declencheur.duration.days = static_cast<unsigned int>(jours);
-    icalcomponent_add_property(valarm.get(), icalproperty_new_trigger(declencheur));
-    return valarm;
-}
-
-} // namespace
-
 ExportIcs::ExportIcs(const Releve& releve, std::optional<int> rappelJours, Sortie& sortie)
-    : m_releve(releve), m_rappelJours(rappelJours), m_sortie(sortie)
+    : m_composeur(releve, ManiereIcs{rappelJours, std::nullopt, false}), m_sortie(sortie)
 {}
 
 void ExportIcs::commencer()
 {
-    Composant vcalendar(icalcomponent_new_vcalendar());
-    icalcomponent* calendrier = vcalendar.get();
-    icalcomponent_add_property(calendrier, icalproperty_new_version("2.0"));
-    icalcomponent_add_property(
-        calendrier,
-        icalproperty_new_prodid("-//Calendrino//calendrino-cli " CALENDRINO_VERSION "//FR"));
-    icalcomponent_add_property(calendrier, icalproperty_new_calscale("GREGORIAN"));
-    icalproperty* nom = icalproperty_new_x(
-        u"Calendrino : anniversaires du dossier %1"_s.arg(m_releve.dossier).toUtf8().constData());
-    icalproperty_set_x_name(nom, "X-WR-CALNAME");
-    icalcomponent_add_property(calendrier, nom);
-
-    // The events go between the calendar's properties and its end.
-    const QByteArray vide = enIcal(calendrier);
-    const qsizetype fin = vide.lastIndexOf("END:VCALENDAR");
-    m_sortie.ecrire(QByteArrayView(vide).first(fin));
-    m_fin = vide.sliced(fin);
+    m_sortie.ecrire(m_composeur.enTete());
 }
 
 void ExportIcs::entree(const Anniversaire& anniversaire)
 {
-    if (m_releve.etendue == Releve::Etendue::Prochains) {
-        const QDate debut = m_releve.premierJour;
-        const QList<QDate> jours = joursAnniversaire(anniversaire.mois, *anniversaire.jour, debut,
-                                                     debut.addDays(m_releve.jours - 1));
-        if (anniversaire.date != jours.constFirst())
-            return;
-    }
-    const QDate origine = anniversaire.jour && anniversaire.annee
-                              ? QDate(*anniversaire.annee, anniversaire.mois, *anniversaire.jour)
-                              : QDate();
-    if (!origine.isValid() || origine.year() < 1 || origine.year() > 9999) {
-        ++m_laissesDeCote;
-        return;
-    }
-
-    const qint32 cle = anniversaire.cle.value_or(0);
-    const int rang = ++m_occurrences[(quint64(anniversaire.genre) << 32) | quint32(cle)];
-    QString uid = u"%1-%2-%3"_s.arg(nomDeListe(anniversaire.genre)).arg(m_releve.dossier).arg(cle);
-    if (rang > 1)
-        uid += u"-%1"_s.arg(rang);
-    uid += u"@calendrino"_s;
-
-    const QByteArray sommaire = resume(anniversaire).toUtf8();
-    Composant vevent(icalcomponent_new_vevent());
-    icalcomponent* e = vevent.get();
-    icalcomponent_add_property(e, icalproperty_new_uid(uid.toUtf8().constData()));
-    icalcomponent_add_property(e, icalproperty_new_dtstamp(instantUtc(m_releve.maintenant)));
-    icalcomponent_add_property(e, icalproperty_new_dtstart(jourIcal(origine)));
-    icalcomponent_add_property(e, icalproperty_new_dtend(jourIcal(origine.addDays(1))));
-    icalcomponent_add_property(e, repetitionAnnuelle(origine));
-    icalcomponent_add_property(e, icalproperty_new_summary(sommaire.constData()));
-    icalcomponent_add_property(
-        e, icalproperty_new_description(
-               sansCaracteresDeControle(sautsDeLigneAffichables(anniversaire.texte), true)
-                   .toUtf8()
-                   .constData()));
-    icalcomponent_add_property(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    if (m_rappelJours)
-        icalcomponent_add_component(e, alarme(*m_rappelJours, sommaire).release());
-    m_sortie.ecrire(enIcal(e));
+    if (const std::optional<EvenementIcs> evenement = m_composeur.evenement(anniversaire))
+        m_sortie.ecrire(evenement->texte);
 }
 
 void ExportIcs::terminer()
 {
-    m_sortie.ecrire(m_fin);
+    m_sortie.ecrire(ComposeurIcs::fin());
 }
 
 } // namespace calendrino

@@ -53,8 +53,9 @@ const QString kDescription =
     u"tombe (« aujourd'hui », « demain », « dans 3 jours », puis le jour et la date).\n"
     u"\n"
     u"Codes de sortie : 0 réussite (listes vides comprises) ; 1 base impossible à ouvrir "
-    u"ou liste impossible à lire ; 2 option ou valeur incorrecte ; 3 échec du registre des "
-    u"réglages ; 4 sortie impossible à écrire ou notification impossible à envoyer ; "
+    u"ou liste impossible à lire, ou serveur du calendrier qui refuse ou ne répond pas ; 2 "
+    u"option ou valeur incorrecte ; 3 échec du registre des réglages ; 4 sortie impossible à "
+    u"écrire, notification impossible à envoyer ou état de la publication impossible à écrire ; "
     u"128 + N arrêt par le signal N (143 SIGTERM, 130 SIGINT, 129 SIGHUP).\n"
     u"\n"
     u"Une base locale est ouverte par le moteur Firebird de l'utilisateur, que Calendrino "
@@ -171,6 +172,28 @@ Options options(const QCommandLineParser& parseur)
             throw OptionsIncompatibles(u"--degres ne s'emploie qu'avec --famille."_s);
         lues.degres = entierEntre(parseur, u"degres"_s, 1, 10, u"un nombre de pas de 1 à 10"_s);
     }
+    if (parseur.isSet(u"publier"_s))
+        lues.publier = parseur.value(u"publier"_s);
+    if (parseur.isSet(u"utilisateur"_s))
+        lues.utilisateur = parseur.value(u"utilisateur"_s);
+    if (parseur.isSet(u"ca"_s))
+        lues.ca = parseur.value(u"ca"_s);
+    lues.enregistrerMotDePasse = parseur.isSet(u"enregistrer-mot-de-passe"_s);
+    if (lues.publier) {
+        if (lues.notifier || parseur.isSet(u"format"_s) || lues.sortie)
+            throw OptionsIncompatibles(
+                u"--publier envoie les événements du format ics au calendrier : --notifier, "
+                u"--format et --sortie ne s'y emploient pas."_s);
+        lues.format = Format::Ics;
+    } else if (lues.utilisateur || lues.ca || lues.enregistrerMotDePasse) {
+        throw OptionsIncompatibles(
+            u"--utilisateur, --ca et --enregistrer-mot-de-passe ne s'emploient qu'avec "
+            u"--publier."_s);
+    }
+    if (lues.enregistrerMotDePasse && !lues.utilisateur)
+        throw OptionsIncompatibles(
+            u"--enregistrer-mot-de-passe enregistre le mot de passe du compte que nomme "
+            u"--utilisateur."_s);
 
     const int etendues =
         int(lues.mois.has_value()) + int(lues.tousLesMois) + int(lues.prochains.has_value());
@@ -268,6 +291,22 @@ LectureOptions lireOptions(const QStringList& arguments)
          u"Envoie une notification de bureau des anniversaires du jour (ou des prochains jours "
          u"avec --prochains) au lieu d'écrire les "
          u"listes."_s},
+        {u"publier"_s,
+         u"Publie les anniversaires de l'export ics (par défaut les douze mois) dans le calendrier "
+         u"CalDAV à cette adresse, créé au besoin : n'envoie que ce qui a changé, ne touche "
+         u"jamais aux autres événements du calendrier."_s,
+         u"URL"_s},
+        {u"utilisateur"_s,
+         u"Avec --publier : le compte sur le serveur. Son mot de passe vient du trousseau du "
+         u"bureau ou de la variable CALENDRINO_MOT_DE_PASSE, jamais de la ligne de commande."_s,
+         u"NOM"_s},
+        {u"enregistrer-mot-de-passe"_s,
+         u"Avec --publier et --utilisateur : demande le mot de passe du compte, sans l'afficher, "
+         u"et l'enregistre dans le trousseau du bureau."_s},
+        {u"ca"_s,
+         u"Avec --publier : fait confiance en plus au certificat de FICHIER (PEM), celui d'un "
+         u"serveur de la maison."_s,
+         u"FICHIER"_s},
     });
 
     if (!parseur.parse(arguments))

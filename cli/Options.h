@@ -33,6 +33,11 @@ struct Options
     // within `degres` steps of them.
     std::optional<qint32> famille;
     int degres = 0;
+    // Publication to the CalDAV calendar at that URL, as the account named.
+    std::optional<QString> publier;
+    std::optional<QString> utilisateur;
+    std::optional<QString> ca; // one more certificate to trust (a home server's)
+    bool enregistrerMotDePasse = false;
 };
 
 // What the command line asks for: a run, the help or the version, or an

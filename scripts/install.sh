@@ -24,6 +24,12 @@ paquets=(
     locales strace
     # Printing, and the printed calendar read back.
     libqt6printsupport6 poppler-utils
+    # Publication to CalDAV: the keyring's library, and the tests' server,
+    # certificate and independent clients.
+    qtkeychain-qt6-dev libsecret-1-0 ca-certificates radicale openssl python3-caldav
+    vdirsyncer khal
+    # A Secret Service (the desktop's keyring) on a private session bus.
+    gnome-keyring
     "$@"
 )
 

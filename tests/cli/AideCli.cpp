@@ -64,6 +64,16 @@ void preparer(QProcess& cli, const QStringList& arguments, const QString& regist
     cli.setArguments(arguments);
 }
 
+void surUnTerminal(QProcess& cli, const QString& script)
+{
+    QString ligne = u"'"_s + cli.program() + u"'"_s;
+    for (const QString& argument : cli.arguments())
+        ligne += u" '"_s + argument + u"'"_s;
+    cli.setProgram(script);
+    cli.setArguments({u"-qec"_s, ligne, u"/dev/null"_s});
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+}
+
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,
                 const Lancement& lancement)
 {

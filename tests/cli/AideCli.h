@@ -44,6 +44,11 @@ struct Lancement
 void preparer(QProcess& cli, const QStringList& arguments, const QString& registre,
               const QString& maintenant, const Lancement& lancement = {});
 
+// Makes `cli`, once prepared, run on a pseudo-terminal of its own through
+// `script` (the program at `script`), what it writes there read as a
+// terminal shows it. Its arguments hold no single quote (the tests' own).
+void surUnTerminal(QProcess& cli, const QString& script);
+
 // Runs it so and waits for its end. A process that does not start or finish
 // gives statut -1 and the reason in `erreurs`.
 Resultat lancer(const QStringList& arguments, const QString& registre, const QString& maintenant,

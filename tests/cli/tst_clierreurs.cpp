@@ -135,6 +135,28 @@ void TestCliErreurs::mauvaiseOption_data()
     QTest::newRow("argument en trop") << QStringList{u"60"_s} << u"Argument inattendu : « 60 »."_s;
     QTest::newRow("sortie vide") << QStringList{u"--sortie="_s}
                                  << valeur(u"sortie"_s, QString(), u"un nom de fichier"_s);
+    const QString calendrier = u"http://127.0.0.1:1/marie/famille/"_s;
+    const QString publication =
+        u"--publier envoie les événements du format ics au calendrier : --notifier, --format et "
+        u"--sortie ne s'y emploient pas."_s;
+    QTest::newRow("publier en json")
+        << QStringList{u"--publier"_s, calendrier, u"--format"_s, u"json"_s} << publication;
+    QTest::newRow("publier et sortie")
+        << QStringList{u"--publier"_s, calendrier, u"--sortie"_s, u"a.ics"_s} << publication;
+    QTest::newRow("publier et notifier")
+        << QStringList{u"--publier"_s, calendrier, u"--notifier"_s} << publication;
+    QTest::newRow("utilisateur sans publier")
+        << QStringList{u"--utilisateur"_s, u"marie"_s}
+        << u"--utilisateur, --ca et --enregistrer-mot-de-passe ne s'emploient qu'avec "
+           u"--publier."_s;
+    QTest::newRow("mot de passe sans compte")
+        << QStringList{u"--publier"_s, calendrier, u"--enregistrer-mot-de-passe"_s}
+        << u"--enregistrer-mot-de-passe enregistre le mot de passe du compte que nomme "
+           u"--utilisateur."_s;
+    QTest::newRow("ca illisible") << QStringList{u"--publier"_s, u"https://127.0.0.1:1/marie/"_s,
+                                                 u"--ca"_s, u"/nulle/part.pem"_s}
+                                  << valeur(u"ca"_s, u"/nulle/part.pem"_s,
+                                            u"un fichier lisible de certificats PEM"_s);
 }
 
 void TestCliErreurs::mauvaiseOption()

@@ -34,7 +34,8 @@ private Q_SLOTS:
     void manuels_data();
     void manuels();
     void manuelDeLaCommande();
-    void rappelQuotidien();
+    void tacheQuotidienne_data();
+    void tacheQuotidienne();
 
 private:
     struct Sortie
@@ -65,6 +66,8 @@ QStringList fichiersAttendus()
         u"bin/calendrino-cli"_s,
         u"lib/systemd/user/calendrino-rappel.service"_s,
         u"lib/systemd/user/calendrino-rappel.timer"_s,
+        u"lib/systemd/user/calendrino-publier.service"_s,
+        u"lib/systemd/user/calendrino-publier.timer"_s,
         u"libexec/calendrino/calendrino-moteur"_s,
         u"share/applications/calendrino.desktop"_s,
         u"share/metainfo/example.calendrino.Calendrino.metainfo.xml"_s,
@@ -367,13 +370,29 @@ void TestInstallation::manuelDeLaCommande()
     QVERIFY(!decrit(valeurs.constLast() + 1));
 }
 
-// The daily reminder's units, as systemd reads them for a user: valid, the
-// service running the week's notification, the timer enabled by nobody.
-void TestInstallation::rappelQuotidien()
+// The daily tasks' units, as systemd reads them for a user: valid, the
+// service running its command, the timer enabled by nobody.
+void TestInstallation::tacheQuotidienne_data()
 {
+    QTest::addColumn<QString>("unite");
+    QTest::addColumn<QString>("commande");
+
+    QTest::newRow("rappel") << u"calendrino-rappel"_s
+                            << u"calendrino-cli --notifier --prochains 7 --attendre 60"_s;
+    // The calendar and the account come from the user's environment file.
+    QTest::newRow("publication")
+        << u"calendrino-publier"_s
+        << u"calendrino-cli --publier ${CALENDRINO_URL} --utilisateur ${CALENDRINO_UTILISATEUR} "
+           u"--attendre 60"_s;
+}
+
+void TestInstallation::tacheQuotidienne()
+{
+    QFETCH(QString, unite);
+    QFETCH(QString, commande);
+
     EXIGER_OUTIL(CALENDRINO_SYSTEMD_ANALYZE, "systemd");
-    const QString service = lire(installe(u"lib/systemd/user/calendrino-rappel.service"_s));
-    const QString commande = u"calendrino-cli --notifier --prochains 7 --attendre 60"_s;
+    const QString service = lire(installe(u"lib/systemd/user/"_s + unite + u".service"_s));
     QVERIFY2(service.contains(u"\nExecStart="_s + commande + u'\n'), qPrintable(service));
     QVERIFY(QDir(installe(u"lib/systemd/user"_s))
                 .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
@@ -382,22 +401,22 @@ void TestInstallation::rappelQuotidien()
     // The program as installed here stands where systemd looks for it.
     QTemporaryDir unites;
     QVERIFY(unites.isValid());
-    QFile copie(unites.filePath(u"calendrino-rappel.service"_s));
+    QFile copie(unites.filePath(unite + u".service"_s));
     QVERIFY(copie.open(QIODevice::WriteOnly));
     copie.write(QString(service)
                     .replace(u"ExecStart=calendrino-cli"_s,
                              u"ExecStart="_s + installe(u"bin/calendrino-cli"_s))
                     .toUtf8());
     copie.close();
-    QVERIFY(QFile::copy(installe(u"lib/systemd/user/calendrino-rappel.timer"_s),
-                        unites.filePath(u"calendrino-rappel.timer"_s)));
+    QVERIFY(QFile::copy(installe(u"lib/systemd/user/"_s + unite + u".timer"_s),
+                        unites.filePath(unite + u".timer"_s)));
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(u"XDG_RUNTIME_DIR"_s, unites.path());
-    const Sortie verification = executer(QStringLiteral(CALENDRINO_SYSTEMD_ANALYZE),
-                                         {u"verify"_s, u"--user"_s, u"--man=no"_s,
-                                          unites.filePath(u"calendrino-rappel.service"_s),
-                                          unites.filePath(u"calendrino-rappel.timer"_s)},
-                                         environnement);
+    const Sortie verification =
+        executer(QStringLiteral(CALENDRINO_SYSTEMD_ANALYZE),
+                 {u"verify"_s, u"--user"_s, u"--man=no"_s, unites.filePath(unite + u".service"_s),
+                  unites.filePath(unite + u".timer"_s)},
+                 environnement);
     QVERIFY2(verification.statut == 0 && verification.texte.trimmed().isEmpty(),
              qPrintable(verification.texte));
 }
