@@ -230,13 +230,14 @@ private Q_SLOTS:
     void tls_data();
     void tls();
     void lectureParKhal();
+    void familleProche();
 
 private:
     QString registre(const QString& base);
     AideCli::Resultat publier(const QString& base, const QString& url,
                               const QString& maintenant = kMaintenant,
                               const QStringList& autres = {});
-    QByteArray exportIcs(const QString& base);
+    QByteArray exportIcs(const QString& base, const QStringList& autres = {});
 
     QTemporaryDir m_dossier;
     RadicaleDeTest m_radicale;
@@ -281,11 +282,11 @@ AideCli::Resultat TestCliPublication::publier(const QString& base, const QString
                            registre(base), maintenant, lancement);
 }
 
-QByteArray TestCliPublication::exportIcs(const QString& base)
+QByteArray TestCliPublication::exportIcs(const QString& base, const QStringList& autres)
 {
-    const AideCli::Resultat ics =
-        AideCli::lancer(QStringList{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s} + kSelection,
-                        registre(base), kMaintenant);
+    const AideCli::Resultat ics = AideCli::lancer(
+        QStringList{u"--format"_s, u"ics"_s, u"--tous-les-mois"_s} + kSelection + autres,
+        registre(base), kMaintenant);
     if (ics.statut != 0)
         qFatal("export ics : %s", qPrintable(ics.erreurs));
     return ics.sortie;
@@ -802,6 +803,34 @@ longdatetimeformat = %Y-%m-%d %H:%M
     QStringList lues = liste.split(u'\n', Qt::SkipEmptyParts);
     lues.sort();
     QCOMPARE(lues, attendues);
+}
+
+// A close family published: the calendar holds the events that the ics
+// export of the same family holds, no others; a wider family adds to it, a
+// narrower one takes away.
+void TestCliPublication::familleProche()
+{
+    const QString url = m_radicale.url(u"marie/proches/"_s);
+    const QList<qint32> tailles{1, 2, 1};
+    qsizetype precedente = 0;
+    for (const int degres : tailles) {
+        const QStringList famille{u"--famille"_s, u"4"_s, u"--degres"_s, QString::number(degres)};
+        QList<QString> attendus = evenementsIcs(exportIcs(u"famille"_s, famille)).keys();
+        std::sort(attendus.begin(), attendus.end());
+        QVERIFY(!attendus.isEmpty());
+        QVERIFY(attendus.size() < evenementsIcs(exportIcs(u"famille"_s)).size());
+        QVERIFY(attendus.size() != precedente);
+        precedente = attendus.size();
+
+        const AideCli::Resultat run = publier(u"famille"_s, url, kMaintenant, famille);
+        QVERIFY2(run.statut == 0, qPrintable(run.erreurs));
+        const Lecture lue = lireAvecCaldav(url);
+        QVERIFY2(lue.erreur.isEmpty(), qPrintable(lue.erreur));
+        QStringList publies;
+        for (const QString& evenement : lue.evenements)
+            publies << evenement.section(u'\t', 0, 0);
+        QCOMPARE(publies, QStringList(attendus));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliPublication)
