@@ -38,4 +38,6 @@ if ! wineboot --init >"$temporaire/wineboot.txt" 2>&1; then
     cat "$temporaire/wineboot.txt" >&2
     exit 1
 fi
-ctest --test-dir "$windows" --output-on-failure
+# Wine's own process launch fails now and then with an internal error
+# (1359) on a busy machine; a test that fails twice is a failure.
+ctest --test-dir "$windows" --output-on-failure --repeat until-pass:2
